@@ -47,6 +47,8 @@ using core::ui::plainLabel;
 ConnexionPage::ConnexionPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConnexionPage"));
+    // It takes the keys itself while its fields come in: a screen reader names it.
+    setAccessibleName(QStringLiteral("Connexion"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_scroll = new QScrollArea(this);

@@ -20,8 +20,13 @@ public:
     // Normal title bar, a normal window of 1200 × 800 centred on its screen, titled "TAVIRO".
     void applyWindowOptions();
 
+protected:
+    // Closing the window drops what a form holds typed: that is asked first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     core::ui::Navigator* m_navigator = nullptr;
+    bool m_dropTypedInput = false;
     core::ui::SnackbarHost* m_snackbars = nullptr;
 };
 

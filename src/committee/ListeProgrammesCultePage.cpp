@@ -309,6 +309,11 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
         supprimer->setObjectName(QStringLiteral("supprimerProgramme"));
         supprimer->setToolTip(QStringLiteral("Supprimer le programme"));
         supprimer->setAccessibleName(QStringLiteral("Supprimer le programme"));
+        // Told apart from the other cards' deletes by the programme it deletes.
+        supprimer->setAccessibleDescription(QStringList{programme.libelle.value_or(QString()),
+                                                        programme.jour.value_or(QString()),
+                                                        programme.heure.value_or(QString())}
+                                                .join(QStringLiteral(", ")));
         supprimer->setIcon(theme::icon(QStringLiteral("delete_forever"), 30, core::theme::kRedBright));
         supprimer->setIconSize(QSize(30, 30));
         supprimer->setAutoRaise(true);

@@ -216,6 +216,8 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     auto* info = core::ui::roundIconButton(QStringLiteral("info_outline"), theme::kPurpleDark,
                                            QStringLiteral("Détails du culte"), card);
     info->setObjectName(QStringLiteral("detailsResume"));
+    // The actions of a card are told apart from the other cards' by the service's day.
+    info->setAccessibleDescription(resume.dateText());
     connect(info, &QToolButton::clicked, this,
             [this, details] { core::ui::showSnackbar(this, core::ui::plainSnackbar(details)); });
     actions->addWidget(info);
@@ -223,11 +225,13 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
         auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPurpleDark,
                                                QStringLiteral("Modifier le résumé"), card);
         edit->setObjectName(QStringLiteral("modifierResume"));
+        edit->setAccessibleDescription(resume.dateText());
         connect(edit, &QToolButton::clicked, this, [this, resume] { m_onEdit(resume); });
         actions->addWidget(edit);
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
                                                  QStringLiteral("Supprimer le résumé"), card);
         remove->setObjectName(QStringLiteral("supprimerResume"));
+        remove->setAccessibleDescription(resume.dateText());
         connect(remove, &QToolButton::clicked, this, [this, resume] { m_onDelete(resume); });
         actions->addWidget(remove);
     }

@@ -108,6 +108,8 @@ public:
         m_commentaire->setText(c.commentaire);
         // A collection the backend gave no id cannot be deleted.
         m_menu->setVisible(c.hasId());
+        // Told apart from the other rows' menus by the collection it acts on.
+        m_menu->setAccessibleDescription(c.designation + QStringLiteral(", ") + m_date->text());
     }
 
 private:

@@ -92,6 +92,8 @@ public:
                              currencyAmount(entry.offrandes, QStringLiteral("F"), u' '));
         // An entry the backend gave no integer id cannot be deleted.
         m_delete->setVisible(entry.ID_DIMES_OFFRANDES.has_value());
+        // Told apart from the other cards' deletes by the day it deletes.
+        m_delete->setAccessibleDescription(date);
     }
 
 private:

@@ -97,6 +97,9 @@ public:
         const bool hasComment = don.commentaire && !don.commentaire->isEmpty();
         m_commentaire->parentWidget()->setVisible(hasComment);
         m_commentaire->setText(hasComment ? QStringLiteral("Commentaire: ") + *don.commentaire : QString());
+        // Told apart from the other cards' deletes by the gift it deletes.
+        m_delete->setAccessibleDescription(m_valeur->text() + QStringLiteral(", ") + m_date->text() +
+                                           (hasDonor ? QStringLiteral(", ") + *don.donateur : QString()));
         // A donation the backend gave no id cannot be deleted.
         m_delete->setVisible(don.id.has_value());
     }

@@ -142,6 +142,9 @@ void FideleCard::updateTexts()
     const int textWidth = qMax(20, width() - textLeft - kMargin - kPadding - kButton - 8);
     m_name->setText(QFontMetrics(nameFont()).elidedText(fullName, Qt::ElideRight, textWidth));
     m_name->setAccessibleName(fullName);
+    // Its buttons are told apart from the other cards' by the member they act on.
+    m_edit->setAccessibleDescription(fullName.trimmed());
+    m_delete->setAccessibleDescription(fullName.trimmed());
     const QStringList lines = detailLines(m_fidele);
     const QFontMetrics lineMetrics(lineFont());
     int y = kMargin + kPadding;

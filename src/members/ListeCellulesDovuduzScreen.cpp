@@ -277,6 +277,8 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
         button->setObjectName(QStringLiteral("supprimerCellule"));
         button->setToolTip(QStringLiteral("Supprimer la cellule"));
         button->setAccessibleName(QStringLiteral("Supprimer la cellule"));
+        // Told apart from the other rows' bins by the cell it deletes.
+        button->setAccessibleDescription(cellule.nom_cellule);
         button->setIcon(theme::icon(QStringLiteral("delete"), 20, theme::kPureRed));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);

@@ -137,6 +137,11 @@ public:
     void setFidele(const FideleData& fidele)
     {
         m_fidele = fidele;
+        // Told apart from the other rows' buttons by the member they act on.
+        const QString name =
+            (fidele.prenom.value_or(QString()) + QLatin1Char(' ') + fidele.nom.value_or(QString())).trimmed();
+        m_edit->setAccessibleDescription(name);
+        m_delete->setAccessibleDescription(name);
         const bool hasId = fidele.recordId().has_value();
         m_edit->setVisible(hasId);
         m_delete->setVisible(hasId);

@@ -369,6 +369,8 @@ QWidget* ListeVisiteursDovuduzScreen::buildTableView()
         button->setToolTip(QStringLiteral("Supprimer"));
         // Heard without the row around it, the name says what goes.
         button->setAccessibleName(QStringLiteral("Supprimer le visiteur"));
+        // Told apart from the other rows' bins by the visitor it deletes.
+        button->setAccessibleDescription(m_visiteurDataSource->visiteurs().value(row).nom_prenom);
         button->setIcon(theme::icon(QStringLiteral("delete"), 20, core::theme::kDanger));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);

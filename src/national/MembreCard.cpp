@@ -95,6 +95,8 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
         QToolButton* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                         QStringLiteral("Supprimer le membre"), card);
         remove->setObjectName(QStringLiteral("deleteMembre"));
+        // Told apart from the other cards' bins by the member it deletes.
+        remove->setAccessibleDescription(content.name);
         row->addWidget(remove, 0, Qt::AlignBottom);
         if (deleteButton)
             *deleteButton = remove;

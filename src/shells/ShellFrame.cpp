@@ -270,8 +270,12 @@ void ShellFrame::_onItemTapped(int index)
     refresh();
     // The keys go to the page chosen, starting on its first field: Tab goes on through the page,
     // and its refresh key acts at once.
-    if (QWidget* shown = currentPage())
+    if (QWidget* shown = currentPage()) {
+        // A page without a field takes the keys itself: a screen reader names it by its title.
+        if (shown->accessibleName().isEmpty())
+            shown->setAccessibleName(m_titleText);
         core::ui::focusFirstField(shown, false);
+    }
 }
 
 void ShellFrame::refresh()
@@ -395,6 +399,8 @@ QWidget* ShellFrame::_buildPermanentDrawer()
     auto* scroll = new QScrollArea(drawer);
     m_drawerScroll = scroll;
     scroll->setObjectName(QStringLiteral("drawerScroll"));
+    // It takes the keys while a page shows no control of its own: a screen reader names it.
+    scroll->setAccessibleName(QStringLiteral("Menu"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

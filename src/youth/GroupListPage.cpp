@@ -170,6 +170,8 @@ void GroupListPage::refresh()
             auto* remove = core::ui::roundIconButton(QStringLiteral("delete_forever"), theme::kRed,
                                                      QStringLiteral("Supprimer ce groupe"), card);
             remove->setObjectName(QStringLiteral("deleteGroup"));
+            // Told apart from the other cards' bins by the group it deletes.
+            remove->setAccessibleDescription(group.nom.value_or(QString()));
             connect(remove, &QToolButton::clicked, this, [this, id = *group.id, nom = group.nom] {
                 _deleteGroup(id, nom.value_or(QStringLiteral("ce groupe")));
             });

@@ -202,6 +202,11 @@ JeunesTable::JeunesTable(Action onEdit, Action onDelete, std::function<void(int)
             auto* button = cell->findChild<QToolButton*>();
             // A youth without an id can be neither changed nor deleted.
             button->setVisible(!jeune.idText().isEmpty());
+            // Told apart from the other rows' menus by the youth it acts on.
+            button->setAccessibleDescription(
+                QStringList{jeune.nom.value_or(QString()), jeune.prenom.value_or(QString())}
+                    .join(QLatin1Char(' '))
+                    .trimmed());
             // Connected for this row only: the table drops these when it binds the cell again.
             const QList<QAction*> actions = button->menu()->actions();
             QObject* scope = core::ui::rowScope(cell);

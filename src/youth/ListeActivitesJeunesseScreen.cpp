@@ -233,6 +233,10 @@ QWidget* ListeActivitesJeunesseScreen::buildCard(const Activity& activity)
         auto* toggle = core::ui::iconTextButton(QStringLiteral("Afficher le résumé"),
                                                 QStringLiteral("expand_more"), toggleLook, card);
         toggle->setObjectName(QStringLiteral("summaryToggle"));
+        // Told apart from the other cards' toggles by the activity whose summary it shows.
+        toggle->setAccessibleDescription(
+            QStringList{activity.type_activite.value_or(QString()), activity.date.value_or(QString())}.join(
+                QStringLiteral(", ")));
         connect(toggle, &QPushButton::clicked, card, [toggle, summary, toggleLook] {
             const bool show = summary->isHidden();
             summary->setVisible(show);
@@ -249,6 +253,11 @@ QWidget* ListeActivitesJeunesseScreen::buildCard(const Activity& activity)
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                  QStringLiteral("Supprimer l'activité"), card);
         remove->setObjectName(QStringLiteral("deleteActivity"));
+        // Told apart from the other cards' deletes by the activity it deletes.
+        remove->setAccessibleDescription(QStringList{activity.type_activite.value_or(QString()),
+                                                     activity.date.value_or(QString()),
+                                                     activity.heureDebut.value_or(QString())}
+                                             .join(QStringLiteral(", ")));
         connect(remove, &QToolButton::clicked, this, [this, id] { _supprimerActivite(*id); });
         column->addWidget(remove, 0, Qt::AlignRight);
     }

@@ -198,6 +198,10 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
                                                  QStringLiteral("Supprimer"), parent);
         remove->setObjectName(QStringLiteral("deleteCotisation"));
         const cotisations::Cotisation due = m_cotisations.at(sourceRow);
+        // Told apart from the other rows' bins by the youth, the type and the month it deletes.
+        remove->setAccessibleDescription(
+            QStringList{due.prenom + QLatin1Char(' ') + due.nom, due.typeCotisation, due.mois}.join(
+                QStringLiteral(", ")));
         connect(remove, &QToolButton::clicked, this, [this, due] { _deleteCotisation(due); });
         return remove;
     });

@@ -360,12 +360,16 @@ QWidget* ListeFichesPresenceScreen::buildCard(const ActivityGroup& group)
         core::ui::linkButton(QStringLiteral("Voir Détails"), theme::font(theme::kPoppins, 14, QFont::Medium),
                              theme::kPrimary, card);
     details->setObjectName(QStringLiteral("detailsButton"));
+    // The buttons of a sheet are told apart from the other sheets' by its activity and day.
+    const QString sheet = group.typeActivite + QStringLiteral(", ") + date->text();
+    details->setAccessibleDescription(sheet);
     connect(details, &QPushButton::clicked, this, [this, group] { openDetails(group); });
     actions->addWidget(details);
     actions->addStretch(1);
     auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kError,
                                              QStringLiteral("Supprimer cette activité de présence"), card);
     remove->setObjectName(QStringLiteral("deleteSheet"));
+    remove->setAccessibleDescription(sheet);
     connect(remove, &QToolButton::clicked, this,
             [this, group] { _confirmAndDeleteFiche(group.dateActivite, group.typeActivite); });
     actions->addWidget(remove);
@@ -499,6 +503,8 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DetailsPresenceActiviteScreen"));
+    // It takes the keys itself as it opens: a screen reader names it by its title.
+    setAccessibleName(QStringLiteral("Détails de Présence"));
     QVBoxLayout* column = fullPageCard(this, QStringLiteral("Détails de Présence"), QSize(850, 950));
     QWidget* card = column->parentWidget();
 

@@ -201,6 +201,8 @@ void ListeJeunesParGroupePage::refresh()
                 auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                          QStringLiteral("Supprimer du groupe"), card);
                 remove->setObjectName(QStringLiteral("removeMember"));
+                // Told apart from the other rows' bins by the youth it takes out.
+                remove->setAccessibleDescription(member.membre);
                 const QString groupName = group.nomGroupe;
                 connect(remove, &QToolButton::clicked, this,
                         [this, member, groupName] { _deleteMemberFromGroup(member, groupName); });

@@ -264,6 +264,8 @@ QWidget* ListeProgrammesPage::buildCard(const Programme& programme)
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                                  QStringLiteral("Supprimer ce programme"), card);
         remove->setObjectName(QStringLiteral("deleteProgramme"));
+        // Told apart from the other cards' bins by the programme it deletes.
+        remove->setAccessibleDescription(programme.type_activite + QStringLiteral(", ") + programme.date);
         const qint64 id = programme.ID_PROG_JEUNESSE;
         connect(remove, &QToolButton::clicked, this, [this, id] { _deleteProgramme(id); });
         column->addWidget(remove, 0, Qt::AlignRight);

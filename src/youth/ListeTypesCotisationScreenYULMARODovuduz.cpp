@@ -89,11 +89,14 @@ public:
         auto* details = core::ui::roundIconButton(QStringLiteral("info_outline"), theme::kPrimary,
                                                   QStringLiteral("Détails"), this);
         details->setObjectName(QStringLiteral("detailsType"));
+        // The buttons of a card are told apart from the other cards' by the type they act on.
+        details->setAccessibleDescription(type.libelle);
         connect(details, &QToolButton::clicked, this, [this] { showDetails(); });
         row->addWidget(details);
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kError,
                                                  QStringLiteral("Supprimer"), this);
         remove->setObjectName(QStringLiteral("deleteType"));
+        remove->setAccessibleDescription(type.libelle);
         connect(remove, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
         row->addWidget(remove);
     }

@@ -4,6 +4,7 @@
 
 #include "core/session/SessionStore.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Timing.h"
 #include "support/TestEnv.h"
@@ -12,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class StartupTest : public QObject {
@@ -95,6 +99,46 @@ private slots:
         QVERIFY(clock.elapsed() >= kDelayMs);
         // The splash left the stack: no way back to it.
         QCOMPARE(window->navigator()->depth(), 1);
+    }
+
+    // Closing the window while a form holds what the user typed asks first: going on keeps the
+    // window and the form; giving up closes it. With nothing typed it closes at once.
+    void closingWithTypedInputAsksFirst()
+    {
+        app::MainWindow window(new QWidget);
+        window.resize(800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* name = new QLineEdit(form);
+        column->addWidget(name);
+        column->addWidget(new QPushButton(QStringLiteral("Annuler"), form));
+        core::ui::OverlayDialog::show(&window, form);
+        QTest::keyClicks(name, QStringLiteral("Kouassi"));
+
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        auto* goOn = window.findChild<QPushButton*>(QStringLiteral("continuerSaisie"));
+        QVERIFY(goOn && goOn->isVisible());
+        QTest::mouseClick(goOn, Qt::LeftButton);
+        QVERIFY(window.isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Kouassi"));
+
+        QVERIFY(!window.close());
+        QPushButton* giveUp = nullptr;
+        for (QPushButton* button : window.findChildren<QPushButton*>(QStringLiteral("abandonnerSaisie")))
+            if (button->isVisible())
+                giveUp = button;
+        QVERIFY(giveUp);
+        QTest::mouseClick(giveUp, Qt::LeftButton);
+        QTRY_VERIFY(!window.isVisible());
+
+        app::MainWindow empty(new QWidget);
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        QVERIFY(empty.close());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
 #include "core/ui/LoadView.h"
+#include "core/ui/LogoutDialog.h"
 #include "core/ui/MultiLineField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OutlinedField.h"
@@ -37,6 +38,11 @@
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -54,6 +60,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSpontaneKeyEvent>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -1755,9 +1762,10 @@ private slots:
         QVERIFY(question->isFinished());
     }
 
-    // A click beside a dialog, or Escape, closes it only while none of its fields holds text the
-    // user put there (typed, or put in without keys): that input goes only through its own buttons.
-    // A form without a button to leave by asks before it throws the input away (see below).
+    // A click beside a dialog closes it only while none of its fields holds text the user put there
+    // (typed, or put in without keys): that input goes only through its own buttons. Escape leaves as
+    // the form's "Annuler" does, and asks first while the input is there. A form without a button to
+    // leave by asks before it throws the input away (see below).
     void dialogKeepsTypedInput_data()
     {
         QTest::addColumn<QString>("typed");  // typed into the field, key by key
@@ -1766,24 +1774,31 @@ private slots:
         QTest::addColumn<bool>("escape");    // Escape rather than a click beside it
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("wayOut"); // the form has its own "Annuler"
-        QTest::newRow("empty, click beside") << QString() << QString() << false << false << true << true;
-        QTest::newRow("empty, Escape") << QString() << QString() << false << true << true << true;
+        QTest::addColumn<bool>("asks");   // "Abandonner la saisie ?" comes up
+        QTest::newRow("empty, click beside")
+            << QString() << QString() << false << false << true << true << false;
+        QTest::newRow("empty, Escape") << QString() << QString() << false << true << true << true << false;
         QTest::newRow("empty, Escape, no way out")
-            << QString() << QString() << false << true << true << false;
+            << QString() << QString() << false << true << true << false << false;
         QTest::newRow("typed, click beside")
-            << QStringLiteral("25000") << QString() << false << false << false << true;
+            << QStringLiteral("25000") << QString() << false << false << false << true << false;
         QTest::newRow("typed, Escape")
-            << QStringLiteral("25000") << QString() << false << true << false << true;
+            << QStringLiteral("25000") << QString() << false << true << false << true << true;
         QTest::newRow("typed in a text box")
-            << QStringLiteral("Culte") << QString() << true << false << false << true;
+            << QStringLiteral("Culte") << QString() << true << false << false << true << false;
         QTest::newRow("typed then erased")
-            << QStringLiteral("a\b") << QString() << false << false << true << true;
+            << QStringLiteral("a\b") << QString() << false << false << true << true << false;
+        QTest::newRow("typed then erased, Escape")
+            << QStringLiteral("a\b") << QString() << false << true << true << true << false;
         // What the form puts there as it is built is its own; what comes after the dialog opened, by
         // whatever way (a screen reader, an on-screen keyboard), is the user's.
         QTest::newRow("filled by the form")
-            << QString() << QStringLiteral("2024-03-05") << false << false << true << true;
+            << QString() << QStringLiteral("2024-03-05") << false << false << true << true << false;
         QTest::newRow("filled once open, without keys")
-            << QString() << QStringLiteral("2024-03-05") << false << false << false << true;
+            << QString() << QStringLiteral("2024-03-05") << false << false << false << true << false;
+        // A value picked into a field its picker fills is the user's as well.
+        QTest::newRow("picked, Escape")
+            << QString() << QStringLiteral("picked") << false << true << false << true << true;
     }
 
     void dialogKeepsTypedInput()
@@ -1794,6 +1809,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(bool, closes);
         QFETCH(bool, wayOut);
+        QFETCH(bool, asks);
         QWidget window;
         window.resize(600, 400);
         window.show();
@@ -1804,14 +1820,26 @@ private slots:
         auto* column = new QVBoxLayout(form);
         QWidget* field = multiline ? static_cast<QWidget*>(new QPlainTextEdit(form)) : new QLineEdit(form);
         column->addWidget(field);
-        if (wayOut)
-            column->addWidget(new QPushButton(QStringLiteral("Annuler"), form));
+        const bool picked = put == QLatin1String("picked");
+        if (picked) {
+            // A date field: read-only, its picker fills it.
+            qobject_cast<QLineEdit*>(field)->setReadOnly(true);
+            core::ui::markAsFieldPicker(new QObject(field));
+            put = QStringLiteral("05/03/2024");
+        }
+        QPushButton* cancel = nullptr;
+        if (wayOut) {
+            cancel = new QPushButton(QStringLiteral("Annuler"), form);
+            column->addWidget(cancel);
+        }
         std::optional<std::optional<QVariant>> closed;
         const bool putFirst = QLatin1String(QTest::currentDataTag()) == QLatin1String("filled by the form");
         if (!put.isEmpty() && putFirst)
             qobject_cast<QLineEdit*>(field)->setText(put);
         core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
             &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
+        if (cancel)
+            connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
         if (!put.isEmpty() && !putFirst)
             qobject_cast<QLineEdit*>(field)->setText(put);
         for (const QChar c : typed) {
@@ -1826,8 +1854,17 @@ private slots:
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(dialog->isFinished(), closes);
         QCOMPARE(closed.has_value(), closes);
-        // A form with its own way out keeps the input without a word.
-        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), closes ? 0 : 1);
+        // A click beside a form with its own way out keeps the input without a word; Escape asks.
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), closes ? 0 : (asks ? 2 : 1));
+        if (asks) {
+            auto* giveUp = window.findChild<QPushButton*>(QStringLiteral("abandonnerSaisie"));
+            QVERIFY(giveUp);
+            QTest::mouseClick(giveUp, Qt::LeftButton);
+            // Given up, the form leaves as its "Annuler" does.
+            QVERIFY(dialog->isFinished());
+            QVERIFY(closed && *closed && !(*closed)->toBool());
+            return;
+        }
         if (!closes) {
             dialog->finish(QVariant(false));
             QVERIFY(closed && *closed);
@@ -2154,6 +2191,110 @@ private slots:
         QVERIFY(!core::ui::layers::isOutOfReach(first));
         lower->finish();
         QVERIFY(!core::ui::layers::isOutOfReach(menu));
+    }
+
+    // What a screen reader presses, focuses, types or sets in a control under an open dialog, or on a
+    // page under a pushed one, does nothing, and the control offers no action; the dialog's own
+    // controls, and what the window draws above its dialogs, answer as before, and so does the page
+    // once the dialog has closed.
+    void aScreenReaderReachesNothingOutOfReach()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"));
+        auto* search = new QLineEdit;
+        search->setAccessibleName(QStringLiteral("Rechercher"));
+        auto* count = new QSpinBox;
+        count->setAccessibleName(QStringLiteral("Nombre"));
+        row->addWidget(remove);
+        row->addWidget(search);
+        row->addWidget(count);
+        navigator->push(page);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy pressed(remove, &QPushButton::pressed);
+
+        const auto ask = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); };
+        const auto press = [&ask](QWidget* widget) {
+            if (QAccessibleActionInterface* actions = ask(widget)->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+        };
+        const auto focus = [&ask](QWidget* widget) {
+            if (QAccessibleActionInterface* actions = ask(widget)->actionInterface())
+                actions->doAction(QAccessibleActionInterface::setFocusAction());
+        };
+        // Tried on everything under the dialog: none of it answers.
+        const auto triesAll = [&] {
+            press(remove);
+            focus(remove);
+            focus(search);
+            if (QAccessibleEditableTextInterface* text = ask(search)->editableTextInterface())
+                text->insertText(0, QStringLiteral("x"));
+            ask(search)->setText(QAccessible::Value, QStringLiteral("y"));
+            if (QAccessibleValueInterface* value = ask(count)->valueInterface())
+                value->setCurrentValue(7);
+        };
+
+        auto* close = new QPushButton(QStringLiteral("Fermer"));
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(&window, close);
+        QTRY_COMPARE(QApplication::focusWidget(), close);
+        // A snackbar's action stands above the barrier: it stays in reach.
+        auto* above = new QPushButton(QStringLiteral("Réessayer"), &window);
+        above->show();
+        above->raise();
+        triesAll();
+        QCOMPARE(pressed.size(), 0);
+        QVERIFY(!remove->isDown());
+        QCOMPARE(QApplication::focusWidget(), close);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(count->value(), 0);
+        QVERIFY(ask(remove)->actionInterface()->actionNames().isEmpty());
+        QVERIFY(!ask(search)->state().focusable);
+        QVERIFY(!ask(close)->actionInterface()->actionNames().isEmpty());
+        QVERIFY(!core::ui::layers::isOutOfReach(above));
+        focus(above);
+        QCOMPARE(QApplication::focusWidget(), above);
+        focus(close);
+        QCOMPARE(QApplication::focusWidget(), close);
+        dialog->finish();
+
+        // A page pushed over it keeps it out of reach as well, though it is only hidden.
+        auto* pushed = new QPushButton(QStringLiteral("Enregistrer"));
+        navigator->push(pushed);
+        QVERIFY(core::ui::layers::isOutOfReach(remove));
+        triesAll();
+        QCOMPARE(pressed.size(), 0);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(count->value(), 0);
+        navigator->pop();
+
+        // Back on top, the page answers again.
+        press(remove);
+        QCOMPARE(pressed.size(), 1);
+        QTRY_VERIFY(!remove->isDown());
+        focus(search);
+        QCOMPARE(QApplication::focusWidget(), search);
+        ask(search)->editableTextInterface()->insertText(0, QStringLiteral("x"));
+        QCOMPARE(search->text(), QStringLiteral("x"));
+        ask(count)->valueInterface()->setCurrentValue(7);
+        QCOMPARE(count->value(), 7);
+    }
+
+    // The grid of days of the date picker takes the keys as it opens: a screen reader names it.
+    void datePickerGridIsNamed()
+    {
+        core::ui::DatePicker picker(core::ui::DatePickerOptions{});
+        auto* days =
+            picker.calendar()->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QCOMPARE(QAccessible::queryAccessibleInterface(days)->text(QAccessible::Name),
+                 QStringLiteral("Sélectionner une date"));
     }
 
     // The window's layers as the focus rules and the snackbars ask them: the page the route stack
@@ -3446,6 +3587,188 @@ private slots:
         else
             QCOMPARE(pickedDay, QDate(2024, 3, 10));
         QCOMPARE(dismissed.count(), 1);
+    }
+
+    // Escape in a time or date picker leaves it as its "Annuler" does, the value moved to or not:
+    // the field keeps what it showed.
+    void escapeLeavesAPickerAsItsCancelDoes_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<int>("moves"); // presses of the Up arrow before Escape
+        QTest::newRow("time, at once") << true << 0;
+        QTest::newRow("time, moved") << true << 2;
+        QTest::newRow("date, moved") << false << 1;
+    }
+    void escapeLeavesAPickerAsItsCancelDoes()
+    {
+        QFETCH(bool, time);
+        QFETCH(int, moves);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* edit = new QLineEdit(home);
+        column->addWidget(edit);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        core::ui::PickerField* field = nullptr;
+        if (time)
+            field = new core::ui::TimeField(edit, nullptr, {});
+        else
+            field = new core::ui::DateField(edit, nullptr, {});
+        QSignalSpy dismissed(field, &core::ui::PickerField::dismissed);
+        const QString shown = time ? QStringLiteral("18:30") : QStringLiteral("2023-11-28");
+        edit->setText(shown);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(driver.dialog());
+        for (int i = 0; i < moves; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        PageDriver::settle();
+        QTRY_VERIFY(!driver.dialog());
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // The list of an empty choice field opened and closed at once by Return leaves it empty; an entry
+    // moved to by the keys is chosen, and a field that holds a choice keeps it.
+    void choiceListClosedAtOnceKeepsTheField_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("moves"); // presses of the Down arrow in the open list
+        QTest::addColumn<QString>("after");
+        QTest::newRow("empty, at once") << QString() << 0 << QString();
+        QTest::newRow("empty, moved") << QString() << 1 << QStringLiteral("Femme");
+        QTest::newRow("chosen, at once") << QStringLiteral("Homme") << 0 << QStringLiteral("Homme");
+    }
+    void choiceListClosedAtOnceKeepsTheField()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, moves);
+        QFETCH(QString, after);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Civilité"), QString(),
+            core::ui::ChoiceField::sameValues(
+                {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}),
+            {}, QStringLiteral("Sélectionner la civilité"), home);
+        column->addWidget(choice);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        if (!before.isEmpty())
+            choice->setValue(before);
+        choice->combo()->setFocus();
+        QTest::keyClick(choice->combo(), Qt::Key_Space);
+        QTRY_VERIFY(choice->combo()->view()->isVisible());
+        QAbstractItemView* list = choice->combo()->view();
+        for (int i = 0; i < moves; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(choice->combo()->currentText(), after);
+        QCOMPARE(choice->value().value_or(QString()), after);
+    }
+
+    // Escape on a page pushed over the window's first one leaves it as its back arrow does; with
+    // what the user typed there, it asks first.
+    void escapeLeavesAPushedPageAsItsBackArrowDoes()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        navigator->push(new QPushButton(QStringLiteral("Les Fidèles")));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto pushForm = [navigator] {
+            auto* page = new QWidget;
+            auto* rows = new QVBoxLayout(page);
+            auto* back = new QPushButton(QStringLiteral("Retour"), page);
+            QObject::connect(back, &QPushButton::clicked, navigator, [navigator] { navigator->pop(); });
+            rows->addWidget(back);
+            auto* name = new QLineEdit(page);
+            rows->addWidget(name);
+            navigator->push(page);
+            return name;
+        };
+        QLineEdit* name = pushForm();
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QTRY_COMPARE(navigator->depth(), 1);
+
+        name = pushForm();
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, QStringLiteral("Kouassi"));
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(navigator->depth(), 2);
+        auto* goOn = window.findChild<QPushButton*>(QStringLiteral("continuerSaisie"));
+        QVERIFY(goOn && goOn->isVisible());
+        QTest::mouseClick(goOn, Qt::LeftButton);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(name->text(), QStringLiteral("Kouassi"));
+        QTest::keyClick(name, Qt::Key_Escape);
+        QPushButton* giveUp = nullptr;
+        for (QPushButton* button : window.findChildren<QPushButton*>(QStringLiteral("abandonnerSaisie")))
+            if (button->isVisible())
+                giveUp = button;
+        QVERIFY(giveUp);
+        QTest::mouseClick(giveUp, Qt::LeftButton);
+        QTRY_COMPARE(navigator->depth(), 1);
+    }
+
+    // Leaving the window (the logout, closing it) while a form holds what the user typed asks first
+    // whether to drop it; going on with the entry leaves everything as it was. With nothing typed,
+    // the logout asks only its own question.
+    void leavingWithTypedInputAsksFirst_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("answer"); // in "Abandonner la saisie ?"
+        QTest::addColumn<bool>("loggedOut");
+        QTest::newRow("nothing typed") << false << QString() << true;
+        QTest::newRow("typed, go on") << true << QStringLiteral("continuerSaisie") << false;
+        QTest::newRow("typed, give up") << true << QStringLiteral("abandonnerSaisie") << true;
+    }
+    void leavingWithTypedInputAsksFirst()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, loggedOut);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* name = new QLineEdit(form);
+        column->addWidget(name);
+        column->addWidget(new QPushButton(QStringLiteral("Annuler"), form));
+        core::ui::OverlayDialog::show(&window, form);
+        if (typed)
+            QTest::keyClicks(name, QStringLiteral("Kouassi"));
+        bool out = false;
+        core::ui::confirmLogout(&window, [&out] { out = true; });
+        PageDriver::settle();
+        if (typed) {
+            auto* reply = window.findChild<QPushButton*>(answer);
+            QVERIFY(reply);
+            QTest::mouseClick(reply, Qt::LeftButton);
+            PageDriver::settle();
+        }
+        auto* confirm = window.findChild<QPushButton*>(QStringLiteral("logoutConfirm"));
+        QCOMPARE(confirm != nullptr && confirm->isVisible(), loggedOut);
+        if (confirm && confirm->isVisible())
+            QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(out, loggedOut);
+        if (!loggedOut)
+            QCOMPARE(name->text(), QStringLiteral("Kouassi"));
     }
 
     // Opened by Return, a date or time picker starts on what its field shows, whatever the page's

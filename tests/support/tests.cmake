@@ -7,7 +7,8 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
-    ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h)
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
 # The wall clock's functions defined in the program must be the ones the libraries call.
@@ -19,8 +20,9 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # The catalogue's pages again, with their forms, dialogs, confirmations and failure views, without
 # pictures: fails naming each one where a control is cut or covered in the smallest window the program
 # is used at, or in a wide one, where a snackbar or a floating button lies over a control, where the
-# focused control is not shown whole after a refused save, or where a button has neither a text nor an
-# accessible name.
+# focused control is not shown whole after a refused save, where a button has neither a text nor an
+# accessible name, where anything under an open form or box answers a screen reader, where the focus
+# rests on an element with no name, or where row actions are named alike.
 # About four minutes under the sanitizers on an idle machine: a two-core machine running other tests
 # beside it is given half an hour.
 add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600 1400x900)

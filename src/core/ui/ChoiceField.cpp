@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -198,6 +199,8 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     }
     // The outline and the label follow the focus: both are painted here, so each change repaints.
     m_combo->installEventFilter(this);
+    // Asked before the list's own keys: installed after them.
+    m_combo->view()->installEventFilter(this);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -286,6 +289,30 @@ bool ChoiceField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
+    // Whatever opens the list (a key, a click) opens it untouched.
+    if (watched == m_combo &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        m_listUntouched = true;
+    // The list of an empty field opens with the keys on its first entry: Return at once closes it
+    // and leaves the field empty, as the user found it; an entry moved to first is chosen.
+    // Only the drop-down and its list are watched: what is not the one is the other (asking the
+    // drop-down for its list here would make it while it is being made).
+    if (watched != m_combo) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
+            m_listUntouched = true;
+        // The list takes Return as it is offered to the shortcuts, before it comes as a key.
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (confirms && m_listUntouched && m_combo->currentIndex() < 0) {
+                key->accept();
+                m_combo->hidePopup();
+                return true;
+            }
+            if (!confirms && event->type() == QEvent::KeyPress)
+                m_listUntouched = false;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -93,6 +93,8 @@ private:
     QComboBox* m_combo = nullptr;
     QLabel* m_error = nullptr;
     std::optional<QString> m_value;
+    // The list is open and no key has moved in it yet.
+    bool m_listUntouched = false;
 };
 
 } // namespace core::ui

@@ -6,6 +6,7 @@
 #include "core/ui/OutlinedField.h"
 #include "core/ui/Theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -99,6 +100,10 @@ DatePicker::DatePicker(const DatePickerOptions& options, QWidget* parent) : QFra
     m_calendar->setSelectedDate(initial);
     m_calendar->setFont(theme::font(theme::kRoboto, 14));
     m_calendar->setMinimumHeight(300);
+    // The grid of days takes the keys: a screen reader names it as the picker's help text does.
+    if (auto* days = m_calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(m_options.helpText.isEmpty() ? QStringLiteral("Calendrier")
+                                                             : m_options.helpText);
     const QString primary = m_options.primary.name(QColor::HexArgb);
     m_calendar->setStyleSheet(
         theme::sheet(

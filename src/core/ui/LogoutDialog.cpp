@@ -6,10 +6,12 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Theme.h"
 
+#include <QPointer>
+
 namespace core::ui {
 
-void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
-                   const LogoutWording& wording)
+namespace {
+void askLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut, const LogoutWording& wording)
 {
     AlertSpec alert;
     alert.title = wording.title;
@@ -37,6 +39,18 @@ void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut
         if (app().session)
             app().session->clear();
         onLoggedOut();
+    });
+}
+} // namespace
+
+void confirmLogout(QWidget* anyWidgetOfWindow, std::function<void()> onLoggedOut,
+                   const LogoutWording& wording)
+{
+    // A form open with what the user typed in it would be lost with the session: that is asked first.
+    QPointer<QWidget> window(anyWidgetOfWindow->window());
+    askBeforeLeaving(anyWidgetOfWindow, [window, onLoggedOut = std::move(onLoggedOut), wording] {
+        if (window)
+            askLogout(window, onLoggedOut, wording);
     });
 }
 

@@ -9,7 +9,8 @@ class QWidget;
 namespace core::ui {
 
 // The logout question of every shell: "Déconnexion" clears the session and runs `onLoggedOut`;
-// "Annuler" or a click beside the dialog leaves everything as it was.
+// "Annuler" or a click beside the dialog leaves everything as it was. While a form of the window holds
+// what the user typed, whether to drop it is asked first.
 struct LogoutWording {
     QString title = QStringLiteral("Confirmation");
     QString message = QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter ?");

@@ -1,10 +1,13 @@
 #include "core/ui/Navigator.h"
 
 #include "core/ui/FocusRules.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/WindowLayers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace core::ui {
 
@@ -43,6 +46,7 @@ void Navigator::push(QWidget* page, PopCallback onPopped)
     }
     addWidget(page);
     setCurrentWidget(page);
+    watchTypedInput(page);
     if (!focusFirstField(page, false))
         page->setFocus();
     layers::tell(this, layers::Change::ViewChanged);
@@ -53,6 +57,24 @@ void Navigator::keyPressEvent(QKeyEvent* event)
 {
     if (pressFocusedButton(event, this))
         return;
+    // Escape leaves a pushed page as its button to leave by does, asking first while what the user
+    // typed there would be lost.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && count() > 1) {
+        QWidget* page = top();
+        watchTypedInput(page);
+        if (QAbstractButton* leave = wayOutOf(page)) {
+            if (!holdsTypedInput(page)) {
+                leave->click();
+                return;
+            }
+            QPointer<QAbstractButton> held(leave);
+            askBeforeDropping(this, [held] {
+                if (held && held->isEnabled())
+                    held->click();
+            });
+            return;
+        }
+    }
     QStackedWidget::keyPressEvent(event);
 }
 

@@ -10,7 +10,8 @@ namespace core::ui {
 // The window's route stack. The top widget is the one shown; popped and replaced widgets are
 // deleted later, so a callback may safely pop its own page. A page pushed takes the focus on its
 // first field, and Return presses the focused button of any page. Tab goes round a pushed page's
-// controls in the order they are drawn. It is its window's route stack among the window's layers
+// controls in the order they are drawn, and Escape leaves it as its button to leave by does (asking
+// first while what was typed there would be lost). It is its window's route stack among the window's layers
 // (WindowLayers.h), and tells them each time another page shows.
 class Navigator : public QStackedWidget {
     Q_OBJECT

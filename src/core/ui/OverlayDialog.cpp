@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace core::ui {
@@ -136,6 +137,22 @@ void OverlayDialog::mouseReleaseEvent(QMouseEvent* event)
         dismiss();
 }
 
+void askBeforeDropping(QWidget* anyWidgetOfWindow, std::function<void()> drop)
+{
+    AlertSpec ask = deleteConfirmation({
+        .title = QStringLiteral("Abandonner la saisie ?"),
+        .message = QStringLiteral("Ce que vous avez saisi sera perdu."),
+        .confirmLabel = QStringLiteral("Abandonner"),
+        .cancelName = QStringLiteral("continuerSaisie"),
+        .confirmName = QStringLiteral("abandonnerSaisie"),
+    });
+    ask.actions[0].label = QStringLiteral("Continuer la saisie");
+    confirmThenRun(anyWidgetOfWindow, ask, [drop = std::move(drop)](const CloseConfirmation& close) {
+        close(true);
+        drop();
+    });
+}
+
 void OverlayDialog::dismiss()
 {
     if (!m_options.barrierDismissible)
@@ -148,37 +165,63 @@ void OverlayDialog::dismiss()
     // one, Escape and a click beside are the only ways out, and they ask first.
     if (hasWayOut())
         return;
-    AlertSpec ask = deleteConfirmation({
-        .title = QStringLiteral("Abandonner la saisie ?"),
-        .message = QStringLiteral("Ce que vous avez saisi sera perdu."),
-        .confirmLabel = QStringLiteral("Abandonner"),
-        .cancelName = QStringLiteral("continuerSaisie"),
-        .confirmName = QStringLiteral("abandonnerSaisie"),
-    });
-    ask.actions[0].label = QStringLiteral("Continuer la saisie");
     QPointer<OverlayDialog> self(this);
-    confirmThenRun(this, ask, [self](const CloseConfirmation& close) {
-        close(true);
+    askBeforeDropping(this, [self] {
         if (self)
             self->finish(std::nullopt);
     });
 }
 
-bool OverlayDialog::hasWayOut() const
+void OverlayDialog::leaveByKeys()
 {
-    if (!content())
-        return false;
+    QAbstractButton* leave = wayOut();
+    if (!leave) {
+        if (!hasWayOut())
+            dismiss();
+        return; // its button to leave by waits on a request
+    }
+    if (m_options.picksAValue || !holdsTypedInput()) {
+        leave->click();
+        return;
+    }
+    QPointer<QAbstractButton> held(leave);
+    askBeforeDropping(this, [held] {
+        if (held && held->isEnabled())
+            held->click();
+    });
+}
+
+namespace {
+bool leavesByName(const QAbstractButton* button)
+{
     static const QRegularExpression leaves(
         QStringLiteral("^(annuler|fermer|quitter|retour|back|close|cancel)"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QAbstractButton* button : content()->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible())
-            continue;
-        for (const QString& name :
-             {button->text(), button->accessibleName(), button->toolTip(), button->objectName()})
-            if (leaves.match(name.trimmed()).hasMatch())
-                return true;
-    }
+    for (const QString& name :
+         {button->text(), button->accessibleName(), button->toolTip(), button->objectName()})
+        if (leaves.match(name.trimmed()).hasMatch())
+            return true;
+    return false;
+}
+} // namespace
+
+QAbstractButton* wayOutOf(const QWidget* area)
+{
+    if (!area)
+        return nullptr;
+    for (QAbstractButton* button : area->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && leavesByName(button))
+            return button;
+    return nullptr;
+}
+
+bool hasWayOut(const QWidget* area)
+{
+    if (!area)
+        return false;
+    for (const QAbstractButton* button : area->findChildren<QAbstractButton*>())
+        if (button->isVisible() && leavesByName(button))
+            return true;
     return false;
 }
 
@@ -193,55 +236,76 @@ const char* const kFirstText = "_taviroFirstText";
 // the user's all the same, as soon as the field holds other words than the form put there.
 bool holdsOwnText(const QWidget* field)
 {
-    if (!isTextField(field))
+    // A value picked into a field filled by its picker was chosen by the user as well.
+    if (!isTextField(field) && !isFilledByPicker(field))
         return false;
     const QString now = fieldText(field).trimmed();
     return !now.isEmpty() && now != field->property(kFirstText).toString().trimmed();
 }
 } // namespace
 
-void OverlayDialog::watchFields()
+void watchTypedInput(QWidget* area)
 {
-    if (!content())
+    if (!area)
         return;
     const auto mark = [](QWidget* field) { field->setProperty(kTypedInto, true); };
     const auto firstSight = [](QWidget* field) {
         field->setProperty(kWatched, true);
         field->setProperty(kFirstText, fieldText(field));
     };
-    for (QLineEdit* edit : content()->findChildren<QLineEdit*>()) {
+    for (QLineEdit* edit : area->findChildren<QLineEdit*>()) {
         if (edit->property(kWatched).toBool())
             continue;
         firstSight(edit);
         // Typing and pasting, not the text a form puts there itself.
-        connect(edit, &QLineEdit::textEdited, edit, [edit, mark] { mark(edit); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, mark] { mark(edit); });
     }
     const auto watchText = [&](auto* edit) {
         if (edit->property(kWatched).toBool())
             return;
         firstSight(edit);
-        connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, edit, [edit, mark] {
+        QObject::connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, edit, [edit, mark] {
             if (edit->hasFocus())
                 mark(edit);
         });
     };
-    for (QTextEdit* edit : content()->findChildren<QTextEdit*>())
+    for (QTextEdit* edit : area->findChildren<QTextEdit*>())
         watchText(edit);
-    for (QPlainTextEdit* edit : content()->findChildren<QPlainTextEdit*>())
+    for (QPlainTextEdit* edit : area->findChildren<QPlainTextEdit*>())
         watchText(edit);
 }
 
-bool OverlayDialog::holdsTypedInput() const
+bool holdsTypedInput(const QWidget* area)
 {
-    if (!content())
+    if (!area)
         return false;
-    for (const QWidget* field : content()->findChildren<QWidget*>()) {
+    for (const QWidget* field : area->findChildren<QWidget*>()) {
         if (field->property(kTypedInto).toBool() && !fieldText(field).trimmed().isEmpty())
             return true;
         if (field->property(kWatched).toBool() && holdsOwnText(field))
             return true;
     }
     return false;
+}
+
+void OverlayDialog::watchFields()
+{
+    watchTypedInput(content());
+}
+
+bool OverlayDialog::holdsTypedInput() const
+{
+    return !m_options.picksAValue && ui::holdsTypedInput(content());
+}
+
+QAbstractButton* OverlayDialog::wayOut() const
+{
+    return wayOutOf(content());
+}
+
+bool OverlayDialog::hasWayOut() const
+{
+    return ui::hasWayOut(content());
 }
 
 bool OverlayDialog::isTopmost() const
@@ -273,7 +337,7 @@ bool OverlayDialog::contentHasShortcut(const QKeySequence& keys) const
 void OverlayDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        leaveByKeys();
         return;
     }
     if (pressFocusedButton(event, this))
@@ -419,6 +483,22 @@ OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert
             });
         });
     return dialog;
+}
+
+bool windowHoldsTypedInput(const QWidget* anyWidgetOfWindow)
+{
+    const QList<OverlayDialog*> open = OverlayDialog::openDialogs(anyWidgetOfWindow);
+    return std::any_of(open.cbegin(), open.cend(),
+                       [](const OverlayDialog* dialog) { return dialog->holdsTypedInput(); });
+}
+
+void askBeforeLeaving(QWidget* anyWidgetOfWindow, std::function<void()> leave)
+{
+    if (!windowHoldsTypedInput(anyWidgetOfWindow)) {
+        leave();
+        return;
+    }
+    askBeforeDropping(anyWidgetOfWindow, std::move(leave));
 }
 
 void answerKeys(QWidget* box, QAbstractButton* answer)

@@ -30,13 +30,19 @@ struct DialogOptions {
     // may have been stored all the same (noteWriteFailure), unless it closes with true, which the
     // page already takes as a change.
     std::function<void()> reloadAfterUncertainWrite = {};
+    // The content picks one value (a date, a time, a year): what was moved to in it is no input to
+    // keep, and Escape drops it as the content's "Annuler" does.
+    bool picksAValue = false;
 };
 
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
 // on it. The result reaches `onClose` once: a value from finish(), or none when a click on the
-// barrier (or Escape) dismissed it. While the user has typed into one of its fields and the text
-// is still there, neither closes it: only its own buttons do, so that nothing typed is lost; a
-// content with no button to leave by ("Annuler", "Fermer", "Retour"...) asks first instead.
+// barrier dismissed it. While the user has typed into one of its fields (or picked a value into a
+// field filled by a picker) and it is still there, a click beside does not close it: its own
+// buttons do, so that nothing typed is lost; a content with no button to leave by ("Annuler",
+// "Fermer", "Retour"...) asks first instead. Escape leaves as the content's button to leave by
+// does, asking first while what was typed would be lost; without such a button it does what a
+// click beside does.
 // It holds the keyboard while open: it opens on its first field (or its default button), Tab
 // cycles within it, Return presses the focused button, and no shortcut of what lies behind acts.
 // It takes its place among the window's layers (WindowLayers.h) while open.
@@ -83,6 +89,10 @@ private:
     // Notes every field of the content the user types into (fields added later included).
     void watchFields();
     bool isTopmost() const;
+    // Escape: as the content's button to leave by, or as a click beside without one.
+    void leaveByKeys();
+    // The content's own button to leave by, shown and enabled, or null.
+    QAbstractButton* wayOut() const;
     // The content has a button of its own to leave by.
     bool hasWayOut() const;
     bool contentHasShortcut(const QKeySequence& keys) const;
@@ -107,8 +117,10 @@ template <typename T, typename Picker>
 OverlayDialog* showPickerDialog(QWidget* anyWidgetOfWindow, Picker* picker, const DialogOptions& options,
                                 std::function<void(std::optional<T>)> onClosed)
 {
+    DialogOptions pickerOptions = options;
+    pickerOptions.picksAValue = true;
     OverlayDialog* dialog =
-        OverlayDialog::show(anyWidgetOfWindow, picker, options,
+        OverlayDialog::show(anyWidgetOfWindow, picker, pickerOptions,
                             [onClosed = std::move(onClosed)](const std::optional<QVariant>& result) {
                                 if (!onClosed)
                                     return;
@@ -139,6 +151,26 @@ using CloseConfirmation = std::function<void(bool succeeded)>;
 OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert,
                               std::function<void(const CloseConfirmation& close)> run,
                               std::function<void()> onCancel = {});
+
+// What a form holds that its user would lose by leaving it, asked by the dialogs and the pushed
+// pages alike. Notes every field of `area` the user types into; a field first seen now holds what
+// the form put there. Fields added later are taken in by a later call.
+void watchTypedInput(QWidget* area);
+// True while a field of `area` holds text the user typed (or put there without keys, or picked into
+// a field its picker fills).
+bool holdsTypedInput(const QWidget* area);
+// The button of `area` to leave it by ("Annuler", "Fermer", "Retour"...), shown and enabled, or null.
+QAbstractButton* wayOutOf(const QWidget* area);
+// `area` shows a button to leave it by, enabled or not.
+bool hasWayOut(const QWidget* area);
+// Asks whether to drop what was typed ("Abandonner la saisie ?"); `drop` runs once the user says so.
+void askBeforeDropping(QWidget* anyWidgetOfWindow, std::function<void()> drop);
+
+// Leaving the window (a logout, closing it) drops what is typed in its open dialogs: while one of
+// them holds typed input, asks first ("Abandonner la saisie ?") and runs `leave` once the user has
+// said so; otherwise runs it at once.
+bool windowHoldsTypedInput(const QWidget* anyWidgetOfWindow);
+void askBeforeLeaving(QWidget* anyWidgetOfWindow, std::function<void()> leave);
 
 // The keys of a box that only tells a result: Return and Escape, wherever the focus is in `box`,
 // press `answer`.

@@ -43,9 +43,15 @@ DialogLayer* dialogOf(const QWidget* widget);
 QList<DialogLayer*> openDialogs(const QWidget* anyWidgetOfWindow);
 // The topmost dialog open in the window of `anyWidgetOfWindow`, or null.
 DialogLayer* topDialog(const QWidget* anyWidgetOfWindow);
-// True when `widget` lies under the topmost dialog open in its window: out of the user's reach
-// until the dialog closes, whatever presses it (a screen reader included).
+// True when `widget` lies under the topmost dialog open in its window, or on a page of the route
+// stack under the one it shows: out of the user's reach until the dialog closes or the page comes
+// back, whatever presses it. What the window draws above its dialogs (the snackbars) stays in reach.
 bool isOutOfReach(const QWidget* widget);
+// From now on, for the whole program, what a screen reader or another program asks of a control out
+// of reach (its press and other actions, the focus, typing or setting its value) is refused, and the
+// control says it takes no focus; it looks as it did. The dialogs and the route stacks call it as
+// they are made; controls already made are taken in too.
+void guardReach();
 
 // Takes `stack` as the route stack of its window: the page on its top is what the window shows
 // under its dialogs. The navigator takes its place here once, as it is made.

@@ -144,6 +144,8 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
         auto* supprimer = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRedBright,
                                                     QStringLiteral("Supprimer cette publication"), this);
         supprimer->setObjectName(QStringLiteral("supprimerPublicationButton"));
+        // Told apart from the other cards' deletes by the announcement it deletes.
+        supprimer->setAccessibleDescription(publication.titre.value_or(QString()));
         connect(supprimer, &QToolButton::clicked, this, &AnnouncementCard::_confirmDelete);
         bottom->addWidget(supprimer);
     }
@@ -203,6 +205,9 @@ QWidget* AnnouncementCard::buildImageArea()
         m_previous =
             carouselArrow(QStringLiteral("arrow_back_ios_new"), QStringLiteral("imagePrecedente"), box);
         m_next = carouselArrow(QStringLiteral("arrow_forward_ios"), QStringLiteral("imageSuivante"), box);
+        // Told apart from the other cards' arrows by the announcement whose images they turn.
+        m_previous->setAccessibleDescription(m_publication.titre.value_or(QString()));
+        m_next->setAccessibleDescription(m_publication.titre.value_or(QString()));
         connect(m_previous, &QToolButton::clicked, this, &AnnouncementCard::_previousImage);
         connect(m_next, &QToolButton::clicked, this, &AnnouncementCard::_nextImage);
     }

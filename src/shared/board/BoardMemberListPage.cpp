@@ -352,6 +352,8 @@ void BoardMemberListPage::render()
                     button->setObjectName(objectName);
                     button->setToolTip(tip);
                     button->setAccessibleName(tip);
+                    // Told apart from the other cards' buttons by the member they act on.
+                    button->setAccessibleDescription(membre.nom_prenom);
                     button->setIcon(theme::icon(icon, 24, colour));
                     button->setIconSize(QSize(24, 24));
                     button->setAutoRaise(true);

@@ -246,6 +246,8 @@ QWidget* ExpenseCategoryListPage::buildCard(const expenses::ExpenseCategory& typ
     auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce type de dépense"), card);
     remove->setObjectName(QStringLiteral("supprimerType"));
+    // Told apart from the deletes of the other rows by the type it deletes.
+    remove->setAccessibleDescription(type.libelle.value_or(m_setup.unknownLibelle));
     if (wide) {
         remove->setFixedSize(48, 48);
         remove->setIconSize(QSize(30, 30));

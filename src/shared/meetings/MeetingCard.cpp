@@ -109,6 +109,8 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         look.padding = QStringLiteral("8px 14px");
         auto* voir = core::ui::iconTextButton(m_setup.openText, m_setup.openIcon, look, this);
         voir->setObjectName(QStringLiteral("voirPdfButton"));
+        // The buttons of a card are told apart from the other cards' by the meeting's day.
+        voir->setAccessibleDescription(dateText(reunion.dateReunion));
         voir->setIconSize(QSize(24, 24));
         connect(voir, &QPushButton::clicked, this, &MeetingCard::openAttachment);
         buttons->addWidget(voir);
@@ -118,6 +120,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         auto* modifier = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPrimary,
                                                    QStringLiteral("Modifier cette réunion"), this);
         modifier->setObjectName(QStringLiteral("modifierReunionButton"));
+        modifier->setAccessibleDescription(dateText(reunion.dateReunion));
         connect(modifier, &QToolButton::clicked, this, [this] { m_onEdit(m_reunion); });
         buttons->addWidget(modifier);
     }
@@ -126,6 +129,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
             new QPushButton(theme::icon(QStringLiteral("delete"), 24, Qt::white), QString(), this);
         supprimer->setObjectName(QStringLiteral("supprimerReunionButton"));
         supprimer->setAccessibleName(QStringLiteral("Supprimer"));
+        supprimer->setAccessibleDescription(dateText(reunion.dateReunion));
         if (!m_setup.deleteToolTip.isEmpty())
             supprimer->setToolTip(m_setup.deleteToolTip);
         supprimer->setIconSize(QSize(24, 24));

@@ -273,6 +273,8 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
         widget->setProperty("sourceRow", sourceRow);
         if (auto* summary = qobject_cast<core::ui::TableCellButton*>(widget))
             nameSummaryButton(summary, sourceRow);
+        else if (auto* remove = qobject_cast<QAbstractButton*>(widget))
+            nameRemoveButton(remove, sourceRow);
     });
     m_table->setCellWidgetFactory([this](int sourceRow, int columnIndex, QWidget* parent) -> QWidget* {
         if (columnIndex == kCasSummaryColumn) {
@@ -294,6 +296,7 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
                                                          QStringLiteral("Supprimer"), parent);
         remove->setObjectName(QStringLiteral("supprimerCas"));
         remove->setProperty("sourceRow", sourceRow);
+        nameRemoveButton(remove, sourceRow);
         connect(remove, &QToolButton::clicked, this, [this, remove] {
             const int row = remove->property("sourceRow").toInt();
             if (row < 0 || row >= m_filteredCasSociaux.size())
@@ -455,12 +458,30 @@ void SocialCaseListPage::_addCasSocial()
     core::ui::OverlayDialog::show(this, makeEntryDialog(reload), {.reloadAfterUncertainWrite = reload});
 }
 
+namespace {
+// The person and the day of a case: what tells its row's buttons apart from the other rows'.
+QString caseWords(const CasSocial& cas)
+{
+    return cas.dateCas ? cas.personne_assistee + QStringLiteral(", ") +
+                             cas.dateCas->toString(QStringLiteral("dd/MM/yyyy"))
+                       : cas.personne_assistee;
+}
+} // namespace
+
 void SocialCaseListPage::nameSummaryButton(QWidget* button, int row) const
 {
     if (row < 0 || row >= m_filteredCasSociaux.size())
         return;
     button->setAccessibleName(QStringLiteral("Résumé"));
-    button->setAccessibleDescription(m_filteredCasSociaux.at(row).resume_assistance);
+    const CasSocial& cas = m_filteredCasSociaux.at(row);
+    button->setAccessibleDescription(cas.resume_assistance + QStringLiteral(", ") + caseWords(cas));
+}
+
+void SocialCaseListPage::nameRemoveButton(QWidget* button, int row) const
+{
+    if (row < 0 || row >= m_filteredCasSociaux.size())
+        return;
+    button->setAccessibleDescription(caseWords(m_filteredCasSociaux.at(row)));
 }
 
 void SocialCaseListPage::_showSummaryDialog(const QString& text)

@@ -85,6 +85,8 @@ private:
     void _showSummaryDialog(const QString& text);
     // Names a summary's cell button after the case it belongs to, for a screen reader.
     void nameSummaryButton(QWidget* button, int row) const;
+    // Tells a delete's cell button apart from the other rows' by the person the case is for.
+    void nameRemoveButton(QWidget* button, int row) const;
     void _confirmSupprimerCasSocial(qint64 id);
     void _supprimerCasSocial(qint64 id, const core::ui::CloseConfirmation& close);
     void _printList();

@@ -2,6 +2,7 @@
 
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
+#include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
 #include "catalogue/SnackbarShots.h"
 
@@ -247,6 +248,8 @@ const QList<KnownFault> kKnownFaults{
     {"bn-08-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
     {"bnyulmaro-05-membres-du-bureau-national-snackbar-", "covered", "\"Supprimer le membre\""},
     {"bnyulmaro-05-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
+    // The attendance details page opens with the focus on itself, which a screen reader hears unnamed.
+    {"yulmaro-05-fiches-de-presence-detailsbutton", "unnamed focus", "DetailsPresenceActiviteScreen"},
 };
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
@@ -424,6 +427,16 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
     const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
     QWidget* root = dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last());
     reportFaults(page, faultsIn(root));
+    // What a screen reader meets: a name for each stop of the focus and each row's actions, and
+    // nothing under the form or box on top that answers it.
+    if (!m_pictures) {
+        QList<Fault> reader;
+        for (const ReachFault& fault : screenReaderFaultsIn(root))
+            reader.append({fault.kind, fault.control, fault.detail});
+        for (const ReachFault& fault : reachedUnderTheTop(window))
+            reader.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, reader);
+    }
     if (!form)
         shootSnackbars(window, page);
     // Without pictures, Tab goes through the rows of its tables (the focus is put back after).

@@ -48,7 +48,10 @@ struct KnownKeyboardFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownKeyboardFault> kKnownKeyboardFaults{};
+const QList<KnownKeyboardFault> kKnownKeyboardFaults{
+    // The new attendance sheet keeps Escape: its button to leave by is not reached by it yet.
+    {"yulmaro-05-fiches-de-presence-newsheetbutton", "escape", "the form"},
+};
 QSet<int>& knownSeen()
 {
     static QSet<int> seen;
@@ -533,17 +536,21 @@ bool hasWayOut(const QWidget* form)
     return false;
 }
 
-// Escape on a form that holds what was typed closes it or asks first; it may only stay silent where
-// the form has a button of its own to leave by. A question is answered by going on with the entry.
-// False when the form has gone.
-bool judgeEscape(QWidget* window, QWidget* form, QList<KeyboardFault>& faults)
+// Escape on a form that holds what was typed (`typed`) asks first, as its button to leave by would
+// drop it; on one that holds nothing typed, it closes the form or asks. A question is answered by
+// going on with the entry. False when the form has gone.
+bool judgeEscape(QWidget* window, QWidget* form, bool typed, QList<KeyboardFault>& faults)
 {
     const QPointer<QWidget> held(form);
     const qsizetype before = openDialogCount(window);
     QWidget* focus = QApplication::focusWidget();
     press(window, Qt::Key_Escape);
-    if (!held || !held->isVisible())
+    if (!held || !held->isVisible()) {
+        if (typed)
+            faults.append({QStringLiteral("escape"), QStringLiteral("the form"),
+                           QStringLiteral("Escape closes it and drops what was typed without asking")});
         return false;
+    }
     if (openDialogCount(window) > before) {
         auto* keep = window->findChild<QAbstractButton*>(QStringLiteral("continuerSaisie"));
         if (keep && keep->isVisible())
@@ -555,9 +562,10 @@ bool judgeEscape(QWidget* window, QWidget* form, QList<KeyboardFault>& faults)
             focus->setFocus(Qt::TabFocusReason);
         return held && held->isVisible();
     }
-    if (!hasWayOut(form))
-        faults.append({QStringLiteral("escape"), QStringLiteral("the form"),
-                       QStringLiteral("Escape neither closes it nor asks, and no button leaves it")});
+    faults.append({QStringLiteral("escape"), QStringLiteral("the form"),
+                   hasWayOut(form)
+                       ? QStringLiteral("Escape neither closes it nor asks, as its button to leave by would")
+                       : QStringLiteral("Escape neither closes it nor asks, and no button leaves it")});
     return true;
 }
 
@@ -799,6 +807,11 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
                        QStringLiteral("Tab does not reach the save button")});
     judgeTabOrder(visited, controls, form, faults);
 
+    // What the walk types or picks into the form is the user's: Escape must not drop it silently.
+    bool typed = false;
+    QStringList pickedBefore;
+    for (const QPointer<QLineEdit>& picker : controls.pickers)
+        pickedBefore.append(picker ? picker->text() : QString());
     // Return or Space on each picker field opens its picker; the keys then choose in it, and Return at
     // once keeps what the field shows.
     for (const QPointer<QLineEdit>& picker : controls.pickers) {
@@ -824,6 +837,7 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             core::ui::fieldText(field).trimmed().isEmpty()) {
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(field, valueFor(field, form));
+            typed = true;
         }
     }
     // An attachment the form needs is chosen by Space on its button (the pickers answer with a
@@ -854,7 +868,12 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     PageDriver::settle();
     if (!held || !controls.save)
         return faults;
-    if (!judgeEscape(window, form, faults) || !held || !controls.save)
+    for (qsizetype i = 0; i < controls.pickers.size(); ++i)
+        if (const QLineEdit* picker = controls.pickers.at(i); picker && picker->isVisible() &&
+                                                              !picker->text().isEmpty() &&
+                                                              picker->text() != pickedBefore.value(i))
+            typed = true;
+    if (!judgeEscape(window, form, typed, faults) || !held || !controls.save)
         return faults;
     const qsizetype dialogsBefore = openDialogCount(window);
     switch (judgeRefusedSave(env, window, form, controls.save, refusal, faults)) {

@@ -1,0 +1,260 @@
+#include "catalogue/Reach.h"
+
+#include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
+#include "support/LayoutChecks.h"
+#include "support/PageDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace catalogue {
+
+namespace {
+
+QString describe(const QWidget* widget)
+{
+    QString name;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        name = button->text().simplified();
+    if (name.isEmpty())
+        name = widget->accessibleName();
+    if (name.isEmpty())
+        name = widget->objectName();
+    return name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name;
+}
+
+// The child of the window that holds `widget`.
+const QWidget* partOf(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    while (widget->parentWidget() && widget->parentWidget() != window)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+// The controls a person could reach if nothing stood over them: shown under the dialog on top (what
+// the window draws above that dialog aside), or on a page of the route stack under the one shown.
+QList<QWidget*> controlsUnder(QWidget* window)
+{
+    QList<QWidget*> under;
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    const auto isControl = [](const QWidget* widget) {
+        return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+               qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+               qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
+    };
+    if (!dialogs.isEmpty()) {
+        const QWidget* top = dialogs.last();
+        const qsizetype topAt = window->children().indexOf(const_cast<QWidget*>(top));
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !isControl(widget) || top->isAncestorOf(widget))
+                continue;
+            const QWidget* part = partOf(widget);
+            if (!qobject_cast<const core::ui::OverlayDialog*>(part) &&
+                window->children().indexOf(part) > topAt)
+                continue; // drawn over the barrier
+            under.append(widget);
+        }
+        return under;
+    }
+    const auto* navigator = window->findChild<core::ui::Navigator*>();
+    if (!navigator || navigator->depth() < 2)
+        return under;
+    for (int i = 0; i < navigator->depth() - 1; ++i) {
+        QWidget* page = navigator->widget(i);
+        for (QWidget* widget : page->findChildren<QWidget*>())
+            if (isControl(widget) && widget->isVisibleTo(page))
+                under.append(widget);
+    }
+    return under;
+}
+
+bool opensAMenu(const QAbstractButton* button)
+{
+    if (const auto* tool = qobject_cast<const QToolButton*>(button))
+        return tool->menu() || tool->defaultAction();
+    if (const auto* push = qobject_cast<const QPushButton*>(button))
+        return push->menu();
+    return false;
+}
+
+QString listed(const QStringList& names)
+{
+    QStringList shown = names.mid(0, 6);
+    if (names.size() > shown.size())
+        shown.append(QStringLiteral("… (%1 in all)").arg(names.size()));
+    return shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<ReachFault> reachedUnderTheTop(QWidget* window)
+{
+    QList<ReachFault> faults;
+    const QList<QWidget*> under = controlsUnder(window);
+    if (under.isEmpty())
+        return faults;
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    QStringList pressed, focused, typed, valued;
+    std::vector<std::unique_ptr<QSignalBlocker>> held;
+    QList<QPointer<QAbstractButton>> down;
+    QList<std::pair<QPointer<QAbstractButton>, bool>> checks;
+    for (QWidget* widget : under) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface)
+            continue;
+        held.push_back(std::make_unique<QSignalBlocker>(widget));
+        // Focused: the focus must stay where it was.
+        if (QAccessibleActionInterface* actions = iface->actionInterface();
+            actions && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()) {
+            actions->doAction(QAccessibleActionInterface::setFocusAction());
+            if (QApplication::focusWidget() == widget) {
+                focused.append(describe(widget));
+                if (focusBefore)
+                    focusBefore->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            // A button that pops up a menu would wait for the menu to close: it is left.
+            if (opensAMenu(button) || !button->isEnabled())
+                continue;
+            if (button->group())
+                held.push_back(std::make_unique<QSignalBlocker>(button->group()));
+            checks.append({button, button->isChecked()});
+            if (QAccessibleActionInterface* actions = iface->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+            if (button->isDown()) {
+                pressed.append(describe(button));
+                down.append(button);
+            }
+            continue;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (QAccessibleActionInterface* actions = iface->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+            if (combo->view() && combo->view()->isVisible()) {
+                pressed.append(describe(combo));
+                combo->hidePopup();
+            }
+            continue;
+        }
+        if (QAccessibleValueInterface* value = iface->valueInterface()) {
+            const QVariant before = value->currentValue();
+            const QVariant other =
+                before == value->minimumValue() ? value->maximumValue() : value->minimumValue();
+            value->setCurrentValue(other);
+            if (value->currentValue() != before) {
+                valued.append(describe(widget));
+                value->setCurrentValue(before);
+            }
+        }
+        if (QAccessibleEditableTextInterface* edit = iface->editableTextInterface()) {
+            const QString before = iface->text(QAccessible::Value);
+            edit->insertText(0, QStringLiteral("x"));
+            if (iface->text(QAccessible::Value) != before) {
+                typed.append(describe(widget));
+                if (auto* line = qobject_cast<QLineEdit*>(widget))
+                    line->setText(before);
+                else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+                    plain->setPlainText(before);
+                else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+                    rich->setPlainText(before);
+            }
+        }
+    }
+    // A button pressed lets go a moment later, its signals still held back.
+    const bool letGo = QTest::qWaitFor([&down] {
+        return std::none_of(down.cbegin(), down.cend(), [](const QPointer<QAbstractButton>& button) {
+            return button && button->isDown();
+        });
+    });
+    if (!letGo)
+        faults.append({QStringLiteral("reach under"), QStringLiteral("pressed"),
+                       QStringLiteral("buttons stay down after a screen reader's press")});
+    for (const auto& [button, checked] : checks)
+        if (button && button->isChecked() != checked)
+            button->setChecked(checked);
+    held.clear();
+    if (focusBefore && QApplication::focusWidget() != focusBefore)
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    const auto add = [&faults](const QStringList& names, const QString& how) {
+        if (!names.isEmpty())
+            faults.append({QStringLiteral("reach under"), how, listed(names)});
+    };
+    add(pressed, QStringLiteral("pressed by a screen reader under the form:"));
+    add(focused, QStringLiteral("focused by a screen reader under the form:"));
+    add(typed, QStringLiteral("typed into by a screen reader under the form:"));
+    add(valued, QStringLiteral("set by a screen reader under the form:"));
+    return faults;
+}
+
+QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
+{
+    QList<ReachFault> faults;
+    // Where the page or the form put the focus as it opened, or where the walk left it.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (focus == root || root->isAncestorOf(focus)) && spokenName(focus).isEmpty()) {
+        QString where;
+        for (const QWidget* up = focus->parentWidget(); up && where.isEmpty(); up = up->parentWidget())
+            if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_")))
+                where = up->objectName();
+        faults.append({QStringLiteral("unnamed focus"), describe(focus),
+                       QStringLiteral("(%1 in %2) has the focus with no name a screen reader says")
+                           .arg(QString::fromLatin1(focus->metaObject()->className()), where)});
+    }
+    // Row actions: buttons that do the same thing in several rows, told apart by their name or
+    // description.
+    QHash<QString, int> alike;
+    QStringList order;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        // The icons of a field (its clear cross, its eye) are the field's own.
+        if (!button->isVisible() || !(button->focusPolicy() & Qt::TabFocus) || isPartOfControl(button))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        if (!iface)
+            continue;
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        const QString said = name + QStringLiteral(" | ") + iface->text(QAccessible::Description).trimmed();
+        if (name.isEmpty())
+            continue;
+        if (!alike.contains(said))
+            order.append(said);
+        ++alike[said];
+    }
+    for (const QString& said : std::as_const(order))
+        if (alike.value(said) > 1)
+            faults.append({QStringLiteral("alike"), said.section(QStringLiteral(" | "), 0, 0),
+                           QStringLiteral("%1 buttons a screen reader names \"%2\" alike")
+                               .arg(alike.value(said))
+                               .arg(said)});
+    return faults;
+}
+
+QString spokenName(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+} // namespace catalogue

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace catalogue {
+
+// What a screen reader finds wrong on a page or a form: its kind ("reach under", "unnamed focus"),
+// the control it is about, and what was seen.
+struct ReachFault {
+    QString kind;
+    QString control;
+    QString detail;
+};
+
+// Presses, focuses, types into and sets, the way a screen reader does (the accessible actions, text
+// and value of each control), every control of `window` under the layer on top of it (the dialog on
+// top, or the page pushed over the others): none may answer. Signals of what is pressed are held
+// back, so that a control which answers acts on nothing. Nothing when no layer stands over another.
+QList<ReachFault> reachedUnderTheTop(QWidget* window);
+
+// What a screen reader meets in `root` (the window, or the dialog on top): the focus on an element it
+// has no name for ("unnamed focus"), and row actions it names alike, name and description, in several
+// rows ("alike").
+QList<ReachFault> screenReaderFaultsIn(const QWidget* root);
+
+// The name a screen reader gives `widget`: its accessible name, or what Qt reads for it.
+QString spokenName(QWidget* widget);
+
+} // namespace catalogue
