@@ -46,6 +46,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 namespace catalogue {
@@ -219,7 +220,9 @@ QList<Fault> faultsIn(const QWidget* root)
 
 // The faults the pages still show, each on the pages whose name begins with `page` and of the control
 // named `control`: the check of whole pages lets them by, and fails on any other and on one of these
-// that has gone, so that the list only ever shrinks.
+// that has gone, so that the list only ever shrinks. One that shows at one size only names the size
+// ("yulmaro-04-les-activites-addactivity-800x600"): a run that goes through its group at that size can
+// then tell that it has gone; one named without a size needs a run of every size.
 struct KnownFault {
     const char* page;
     const char* kind;
@@ -268,8 +271,8 @@ public:
 
     void writeLoginPages(QSize size);
     void writeShell(const Account& account, QSize size);
-    // Names each known fault that no page showed.
-    void reportGoneFaults();
+    // Names each known fault that no page showed, of those on the pages `walked` says were gone through.
+    void reportGoneFaults(const std::function<bool(const QString& page)>& walked);
 
     int written() const { return m_written; }
     const QStringList& problems() const { return m_problems; }
@@ -330,14 +333,14 @@ private:
     QSet<int> m_knownFaultsSeen;
 };
 
-void Catalogue::reportGoneFaults()
+void Catalogue::reportGoneFaults(const std::function<bool(const QString& page)>& walked)
 {
     for (int i = 0; i < int(kKnownFaults.size()); ++i)
-        if (!m_knownFaultsSeen.contains(i))
+        if (!m_knownFaultsSeen.contains(i) && walked(QString::fromUtf8(kKnownFaults[i].page)))
             problem(QStringLiteral("%1*: %2 %3 is gone: take it off the known faults")
                         .arg(QString::fromUtf8(kKnownFaults[i].page), QString::fromUtf8(kKnownFaults[i].kind),
                              QString::fromUtf8(kKnownFaults[i].control)));
-    for (const QString& gone : goneKeyboardFaults())
+    for (const QString& gone : goneKeyboardFaults(walked))
         problem(gone);
 }
 
@@ -885,10 +888,21 @@ int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
 {
     Catalogue catalogue{QString()};
     run(catalogue, sizes, groups);
-    // Every known fault is looked for only when every page was gone through at both sizes.
-    if (groups.isEmpty() && std::all_of(std::begin(kWindowSizes), std::end(kWindowSizes),
-                                        [&](QSize size) { return sizes.contains(size); }))
-        catalogue.reportGoneFaults();
+    // A known fault is looked for only where the run went through every page it may show on: its group
+    // at its size, or at every size when its page names none.
+    catalogue.reportGoneFaults([&](const QString& page) {
+        const QString group = page.section(QLatin1Char('-'), 0, 0);
+        if (!groups.isEmpty() && !groups.contains(group))
+            return false;
+        return std::all_of(std::begin(kWindowSizes), std::end(kWindowSizes), [&](QSize size) {
+            const QString named = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            const bool namesASize =
+                std::any_of(std::begin(kWindowSizes), std::end(kWindowSizes), [&](QSize any) {
+                    return page.contains(QStringLiteral("-%1x%2").arg(any.width()).arg(any.height()));
+                });
+            return sizes.contains(size) || (namesASize && !page.contains(named));
+        });
+    });
     if (catalogue.problems().isEmpty())
         out() << "every button is whole" << Qt::endl;
     return report(catalogue);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class TestEnv;
 
@@ -35,7 +37,8 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
 // ajouterReunionButton"); it is noted as seen.
 bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);
-// The known faults no walk met, each as a problem to report (only when every page was walked).
-QStringList goneKeyboardFaults();
+// The known faults no walk met, each as a problem to report, of those whose page `walked` says the
+// run went through at every size it may show at.
+QStringList goneKeyboardFaults(const std::function<bool(const QString& page)>& walked);
 
 } // namespace catalogue
