@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -260,8 +261,9 @@ bool seedEveryFamily(Server::Impl& server)
 std::atomic<bool> g_reuseSeededDemo = false;
 
 // A demo seeded once in the process: its database and its media files, by their paths below the
-// media root.
+// media root. Its dates count from the day it was seeded on, so a copy serves that day only.
 struct SeededDemo {
+    QDate day;
     QByteArray database;
     QList<std::pair<QString, QByteArray>> media;
 };
@@ -278,7 +280,8 @@ bool seedDemo(Server::Impl& server)
     const std::lock_guard lock(seededMutex);
     std::optional<SeededDemo>& demo = seeded[options.fastPasswordHashing ? 1 : 0];
     const QDir root(server.mediaRoot);
-    if (demo) {
+    const QDate today = QDate::currentDate();
+    if (demo && demo->day == today) {
         for (const auto& [path, content] : demo->media) {
             QFile file(root.filePath(path));
             if (!root.mkpath(QFileInfo(path).path()) ||
@@ -290,8 +293,8 @@ bool seedDemo(Server::Impl& server)
     }
     if (!seedEveryFamily(server))
         return false;
-    SeededDemo made{server.db.serialized(), {}};
-    if (made.database.isEmpty())
+    SeededDemo made{today, server.db.serialized(), {}};
+    if (made.database.isEmpty() || QDate::currentDate() != today)
         return true; // seeded all the same; the next server seeds too
     for (QDirIterator it(server.mediaRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         QFile file(it.next());
