@@ -19,9 +19,9 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # The catalogue's pages again, with their forms, dialogs, confirmations and failure views, without
 # pictures: fails naming each one where a control is cut or covered in the smallest window the program
 # is used at, or in a wide one, or where a button has neither a text nor an accessible name.
-# One run per group and size, so that the longest (the youth shell in a wide window, about eight
-# minutes under the sanitizers on a busy two-core machine) keeps well within its half hour, and the
-# runs share the cores with the other tests.
+# One run per group and size, so that the longest (the youth shell, about four and a half minutes at
+# either size under the sanitizers on a busy two-core machine) keeps well within its half hour, and
+# the runs share the cores with the other tests.
 foreach(group login ulmaro yulmaro bn bnyulmaro)
     foreach(size 800x600 1400x900)
         add_test(NAME tst_whole_pages_${group}_${size} COMMAND taviro_catalogue --whole ${size} ${group})
