@@ -222,7 +222,8 @@ QList<Fault> faultsIn(const QWidget* root)
 // named `control`: the check of whole pages lets them by, and fails on any other and on one of these
 // that has gone, so that the list only ever shrinks. One that shows at one size only names the size
 // ("yulmaro-04-les-activites-addactivity-800x600"): a run that goes through its group at that size can
-// then tell that it has gone; one named without a size needs a run of every size.
+// then tell that it has gone; one named without a size shows at every size, and any run through its
+// group tells that it has gone.
 struct KnownFault {
     const char* page;
     const char* kind;
@@ -888,20 +889,15 @@ int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
 {
     Catalogue catalogue{QString()};
     run(catalogue, sizes, groups);
-    // A known fault is looked for only where the run went through every page it may show on: its group
-    // at its size, or at every size when its page names none.
+    // A known fault is looked for only where the run went through its group, at the size its page
+    // names, or at any size when it names none: it then shows at every size.
     catalogue.reportGoneFaults([&](const QString& page) {
-        const QString group = page.section(QLatin1Char('-'), 0, 0);
-        if (!groups.isEmpty() && !groups.contains(group))
+        if (!groups.isEmpty() && !groups.contains(page.section(QLatin1Char('-'), 0, 0)))
             return false;
-        return std::all_of(std::begin(kWindowSizes), std::end(kWindowSizes), [&](QSize size) {
-            const QString named = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            const bool namesASize =
-                std::any_of(std::begin(kWindowSizes), std::end(kWindowSizes), [&](QSize any) {
-                    return page.contains(QStringLiteral("-%1x%2").arg(any.width()).arg(any.height()));
-                });
-            return sizes.contains(size) || (namesASize && !page.contains(named));
-        });
+        for (const QSize size : kWindowSizes)
+            if (page.contains(QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())))
+                return sizes.contains(size);
+        return true;
     });
     if (catalogue.problems().isEmpty())
         out() << "every button is whole" << Qt::endl;

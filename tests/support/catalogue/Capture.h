@@ -24,8 +24,8 @@ int writeCatalogue(const QString& folder, const QStringList& groups);
 // text nor an accessible name (out of a screen reader's reach), and each action of a row, card or cell
 // out of the keyboard's reach (RowActions.h). Returns 0 when there is no such fault but
 // those known to remain (listed in Capture.cpp), 1 when there is another, when a known one has gone (of
-// those on pages the run went through at every size they may show at), or when a page could not be reached or
-// did not come to rest.
+// those on pages the run went through, at the size the fault names if it names one), or when a page
+// could not be reached or did not come to rest.
 int checkWholePages(const QList<QSize>& sizes, const QStringList& groups);
 
 } // namespace catalogue

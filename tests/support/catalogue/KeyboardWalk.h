@@ -38,7 +38,7 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
 // ajouterReunionButton"); it is noted as seen.
 bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);
 // The known faults no walk met, each as a problem to report, of those whose page `walked` says the
-// run went through at every size it may show at.
+// run went through, at the size the fault names if it names one.
 QStringList goneKeyboardFaults(const std::function<bool(const QString& page)>& walked);
 
 } // namespace catalogue
