@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -330,6 +331,31 @@ bool Database::transaction(const std::function<bool()>& fn)
         run(QStringLiteral("ROLLBACK TO standin"));
     const bool released = run(QStringLiteral("RELEASE standin")).ok;
     return committed && released;
+}
+
+QByteArray Database::serialized()
+{
+    WriteSection section(*this);
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(m_db, "main", &size, 0);
+    if (!data)
+        return {};
+    QByteArray image(reinterpret_cast<const char*>(data), qsizetype(size));
+    sqlite3_free(data);
+    return image;
+}
+
+bool Database::deserialize(const QByteArray& image)
+{
+    WriteSection section(*this);
+    const auto size = sqlite3_int64(image.size());
+    auto* data = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(size)));
+    if (!data)
+        return false;
+    std::memcpy(data, image.constData(), std::size_t(size));
+    // SQLite owns the copy from here on, and frees it also when it refuses it.
+    return sqlite3_deserialize(m_db, "main", data, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK;
 }
 
 } // namespace standin

@@ -77,6 +77,10 @@ public:
     bool runScript(const QString& sql, QString* error);
     // fn's statements take effect together, or not at all when fn returns false. Nests.
     bool transaction(const std::function<bool()>& fn);
+    // The whole database as SQLite lays it out, to copy an in-memory one; empty when SQLite cannot.
+    QByteArray serialized();
+    // Puts such a copy in place of everything the database holds; false when SQLite refuses it.
+    bool deserialize(const QByteArray& image);
 
 private:
     // A reading connection from the pool, or none when reads share the writing one.

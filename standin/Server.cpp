@@ -1,8 +1,12 @@
+#include "SeededDemo.h"
 #include "ServerImpl.h"
 
 #include <sodium.h>
 
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -10,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include <sys/socket.h>
@@ -239,6 +245,71 @@ std::optional<QString> RecordedRequest::queryValue(const QString& name) const
     return std::nullopt;
 }
 
+namespace {
+
+bool seedEveryFamily(Server::Impl& server)
+{
+    for (const Family& family : kFamilies)
+        if (family.seedDemo && !family.seedDemo(server))
+            return false;
+    return true;
+}
+
+std::atomic<bool> g_reuseSeededDemo = false;
+
+// A demo seeded once in the process: its database and its media files, by their paths below the
+// media root. Its dates count from the day it was seeded on, so a copy serves that day only.
+struct SeededDemo {
+    QDate day;
+    QByteArray database;
+    QList<std::pair<QString, QByteArray>> media;
+};
+
+// Seeds the demo, or copies the one seeded before in this process when the options allow it.
+bool seedDemo(Server::Impl& server)
+{
+    const Options& options = server.options;
+    if (!g_reuseSeededDemo || options.databasePath != QLatin1String(":memory:") ||
+        !options.mediaDir.isEmpty())
+        return seedEveryFamily(server);
+    static std::mutex seededMutex;
+    static std::optional<SeededDemo> seeded[2]; // by hashing cost: the hashes differ
+    const std::lock_guard lock(seededMutex);
+    std::optional<SeededDemo>& demo = seeded[options.fastPasswordHashing ? 1 : 0];
+    const QDir root(server.mediaRoot);
+    const QDate today = QDate::currentDate();
+    if (demo && demo->day == today) {
+        for (const auto& [path, content] : demo->media) {
+            QFile file(root.filePath(path));
+            if (!root.mkpath(QFileInfo(path).path()) ||
+                !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+                file.write(content) != content.size())
+                return false;
+        }
+        return server.db.deserialize(demo->database);
+    }
+    if (!seedEveryFamily(server))
+        return false;
+    SeededDemo made{today, server.db.serialized(), {}};
+    if (made.database.isEmpty() || QDate::currentDate() != today)
+        return true; // seeded all the same; the next server seeds too
+    for (QDirIterator it(server.mediaRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return true;
+        made.media.append({root.relativeFilePath(file.fileName()), file.readAll()});
+    }
+    demo = std::move(made);
+    return true;
+}
+
+} // namespace
+
+void reuseSeededDemo(bool reuse)
+{
+    g_reuseSeededDemo = reuse;
+}
+
 Server::Impl::Impl(Options opts) : options(std::move(opts))
 {
     if (sodium_init() < 0) {
@@ -279,13 +350,9 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
         family.install(*this);
     if (!error.isEmpty())
         return;
-    if (options.demo) {
-        for (const Family& family : kFamilies) {
-            if (family.seedDemo && !family.seedDemo(*this)) {
-                error = QStringLiteral("Les données de démonstration n'ont pas pu être enregistrées.");
-                return;
-            }
-        }
+    if (options.demo && !seedDemo(*this)) {
+        error = QStringLiteral("Les données de démonstration n'ont pas pu être enregistrées.");
+        return;
     }
 
     http.set_payload_max_length(kMaxBodyBytes);

@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 using core::Failure;
@@ -38,6 +39,7 @@ private slots:
     void scriptedFailuresAreClassified_data();
     void scriptedFailuresAreClassified();
     void requestInFlightAtTheEndIsDropped();
+    void everyDemoStartsAlike();
 };
 
 void TestTestEnv::fillsAndEmptiesTheAppContext()
@@ -166,6 +168,41 @@ void TestTestEnv::requestInFlightAtTheEndIsDropped()
     }
     PageDriver::settle();
     QVERIFY(!called);
+}
+
+// The demo is seeded once and copied for the next environments: each starts from the same data and
+// pictures, and what one changes stays out of the next.
+void TestTestEnv::everyDemoStartsAlike()
+{
+    const auto read = [](TestEnv& env, const QUrl& url) {
+        const auto reply = waitForReply([&](QObject* c, auto done) { env.backend().get(url, c, done); });
+        return reply && reply->answered() ? reply->body : QByteArray();
+    };
+    const auto members = [&](TestEnv& env) {
+        const core::Fields query{{"nom_eglise", "Église Locale de Sion"}, {"typeAdmin", "BN-ULMARO"}};
+        return QString::fromUtf8(read(env, env.backend().url(QStringLiteral("BN/listeFidelesBN.php"), query)))
+            .replace(env.server().rootUrl(), QStringLiteral("ROOT/"));
+    };
+    QString seeded;
+    QString photoPath;
+    QByteArray photo;
+    {
+        TestEnv env(true);
+        seeded = members(env);
+        photoPath = QRegularExpression(QStringLiteral("ROOT/([^\"]+\\.png)")).match(seeded).captured(1);
+        QVERIFY2(!photoPath.isEmpty(), qPrintable(seeded));
+        photo = read(env, QUrl(env.server().rootUrl() + photoPath));
+        QVERIFY(!photo.isEmpty());
+        QVERIFY(env.server().addAccount(QStringLiteral("essai"), QStringLiteral("essai2024"),
+                                        QStringLiteral("Église Locale de Sion"), QStringLiteral("ULMARO")));
+    }
+    TestEnv env(true);
+    QCOMPARE(members(env), seeded);
+    QCOMPARE(read(env, QUrl(env.server().rootUrl() + photoPath)), photo);
+    QVERIFY(!env.server().addAccount(QStringLiteral("ulmaro"), QStringLiteral("ulmaro2024"),
+                                     QStringLiteral("Église Locale de Bethel"), QStringLiteral("ULMARO")));
+    QVERIFY(env.server().addAccount(QStringLiteral("essai"), QStringLiteral("essai2024"),
+                                    QStringLiteral("Église Locale de Sion"), QStringLiteral("ULMARO")));
 }
 
 QTEST_MAIN(TestTestEnv)

@@ -621,7 +621,26 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
 class RefusalsTest : public QObject {
     Q_OBJECT
 
+    // The rows of one entry point share a stand-in: each row scripts its own answer, and what the
+    // rows before it sent is forgotten. A stand-in per row would spend most of the run starting them.
+    std::unique_ptr<TestEnv> m_env;
+    QString m_envEntry;
+
+    TestEnv& envFor(const QString& entry)
+    {
+        if (!m_env || m_envEntry != entry) {
+            m_env.reset(); // the old environment empties the app context, so it goes first
+            m_env = std::make_unique<TestEnv>();
+            m_envEntry = entry;
+        }
+        m_env->server().clearScripted();
+        m_env->server().clearRequests();
+        return *m_env;
+    }
+
 private slots:
+    void cleanupTestCase() { m_env.reset(); }
+
     void everyEntryPointReadsARefusal_data()
     {
         QTest::addColumn<QString>("entry");
@@ -654,7 +673,7 @@ private slots:
         const auto found = std::find_if(entryPoints().begin(), entryPoints().end(),
                                         [&](const auto& point) { return point.first == entry; });
         QVERIFY(found != entryPoints().end());
-        TestEnv env;
+        TestEnv& env = envFor(entry);
         env.server().scriptNext(found->second.path, ScriptedReply::respond(200, answer));
         QObject context;
         bool ended = false;
@@ -663,7 +682,7 @@ private slots:
             ended = true;
             problem = std::move(given);
         });
-        QTRY_VERIFY(ended);
+        QVERIFY(QTest::qWaitFor([&] { return ended; }));
         QVERIFY2(problem, "the refusal was taken for a success");
         QCOMPARE(int(problem->kind), int(core::ProblemKind::Refused));
         QCOMPARE(core::refusalWords(*problem, kGeneral), words);

@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "SeededDemo.h"
 #include "core/AppContext.h"
 #include "support/PageDriver.h"
 
@@ -8,6 +9,12 @@
 #include <QTimer>
 
 namespace {
+
+// A table of page tests starts a stand-in with the demo per row: the demo is seeded once, then copied.
+const bool kDemoSeededOnce = [] {
+    standin::reuseSeededDemo(true);
+    return true;
+}();
 
 standin::Options withDemo(bool demo)
 {

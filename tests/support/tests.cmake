@@ -23,10 +23,16 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # focused control is not shown whole after a refused save, where a button has neither a text nor an
 # accessible name, where anything under an open form or box answers a screen reader, where the focus
 # rests on an element with no name, or where row actions are named alike.
-# About four minutes under the sanitizers on an idle machine: a two-core machine running other tests
-# beside it is given half an hour.
-add_test(NAME tst_whole_pages COMMAND taviro_catalogue --whole 800x600 1400x900)
-set_tests_properties(tst_whole_pages PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
+# One run per group and size, so that the longest (the youth shell, about four and a half minutes at
+# either size under the sanitizers on a busy two-core machine) keeps well within its half hour, and
+# the runs share the cores with the other tests.
+foreach(group login ulmaro yulmaro bn bnyulmaro)
+    foreach(size 800x600 1400x900)
+        add_test(NAME tst_whole_pages_${group}_${size} COMMAND taviro_catalogue --whole ${size} ${group})
+        set_tests_properties(tst_whole_pages_${group}_${size} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
+    endforeach()
+endforeach()
 
 # The layout checks that the catalogue's check of whole pages runs, on small windows built to fail them.
 taviro_add_test(tst_layout_checks SOURCES ${CMAKE_CURRENT_LIST_DIR}/checks/tst_layout_checks.cpp)

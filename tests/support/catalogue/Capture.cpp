@@ -47,6 +47,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 namespace catalogue {
@@ -235,7 +236,10 @@ QList<Fault> faultsIn(const QWidget* root)
 
 // The faults the pages still show, each on the pages whose name begins with `page` and of the control
 // named `control`: the check of whole pages lets them by, and fails on any other and on one of these
-// that has gone, so that the list only ever shrinks.
+// that has gone, so that the list only ever shrinks. One that shows at one size only names the size
+// ("yulmaro-04-les-activites-addactivity-800x600"): a run that goes through its group at that size can
+// then tell that it has gone; one named without a size shows at every size, and any run through its
+// group tells that it has gone.
 struct KnownFault {
     const char* page;
     const char* kind;
@@ -293,8 +297,8 @@ public:
 
     void writeLoginPages(QSize size);
     void writeShell(const Account& account, QSize size);
-    // Names each known fault that no page showed.
-    void reportGoneFaults();
+    // Names each known fault that no page showed, of those on the pages `walked` says were gone through.
+    void reportGoneFaults(const std::function<bool(const QString& page)>& walked);
 
     int written() const { return m_written; }
     const QStringList& problems() const { return m_problems; }
@@ -355,14 +359,14 @@ private:
     QSet<int> m_knownFaultsSeen;
 };
 
-void Catalogue::reportGoneFaults()
+void Catalogue::reportGoneFaults(const std::function<bool(const QString& page)>& walked)
 {
     for (int i = 0; i < int(kKnownFaults.size()); ++i)
-        if (!m_knownFaultsSeen.contains(i))
+        if (!m_knownFaultsSeen.contains(i) && walked(QString::fromUtf8(kKnownFaults[i].page)))
             problem(QStringLiteral("%1*: %2 %3 is gone: take it off the known faults")
                         .arg(QString::fromUtf8(kKnownFaults[i].page), QString::fromUtf8(kKnownFaults[i].kind),
                              QString::fromUtf8(kKnownFaults[i].control)));
-    for (const QString& gone : goneKeyboardFaults())
+    for (const QString& gone : goneKeyboardFaults(walked))
         problem(gone);
 }
 
@@ -958,10 +962,16 @@ int checkWholePages(const QList<QSize>& sizes, const QStringList& groups)
 {
     Catalogue catalogue{QString()};
     run(catalogue, sizes, groups);
-    // Every known fault is looked for only when every page was gone through at both sizes.
-    if (groups.isEmpty() && std::all_of(std::begin(kWindowSizes), std::end(kWindowSizes),
-                                        [&](QSize size) { return sizes.contains(size); }))
-        catalogue.reportGoneFaults();
+    // A known fault is looked for only where the run went through its group, at the size its page
+    // names, or at any size when it names none: it then shows at every size.
+    catalogue.reportGoneFaults([&](const QString& page) {
+        if (!groups.isEmpty() && !groups.contains(page.section(QLatin1Char('-'), 0, 0)))
+            return false;
+        for (const QSize size : kWindowSizes)
+            if (page.contains(QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())))
+                return sizes.contains(size);
+        return true;
+    });
     if (catalogue.problems().isEmpty())
         out() << "every button is whole" << Qt::endl;
     return report(catalogue);

@@ -25,8 +25,9 @@ int writeCatalogue(const QString& folder, const QStringList& groups);
 // save (reached by Tab, refused with the backend's words) is not shown whole, each button with neither a
 // text nor an accessible name (out of a screen reader's reach), and each action of a row, card or cell
 // out of the keyboard's reach (RowActions.h). Returns 0 when there is no such fault but
-// those known to remain (listed in Capture.cpp), 1 when there is another, when a known one has gone (with
-// every group gone through at both sizes), or when a page could not be reached or did not come to rest.
+// those known to remain (listed in Capture.cpp), 1 when there is another, when a known one has gone (of
+// those on pages the run went through, at the size the fault names if it names one), or when a page
+// could not be reached or did not come to rest.
 int checkWholePages(const QList<QSize>& sizes, const QStringList& groups);
 
 } // namespace catalogue

@@ -42,7 +42,8 @@ constexpr int kQuietMs = 120000;
 constexpr int kMostTabs = 400;
 
 // The faults the pages still show: a page whose name starts with `page`, of that kind, on that
-// control. The walk lets them by and names one that no longer shows.
+// control. The walk lets them by and names one that no longer shows. As with the layout's known
+// faults (Capture.cpp), one that shows at one size only names the size in its page.
 struct KnownKeyboardFault {
     const char* page;
     const char* kind;
@@ -932,11 +933,11 @@ bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault)
     return false;
 }
 
-QStringList goneKeyboardFaults()
+QStringList goneKeyboardFaults(const std::function<bool(const QString& page)>& walked)
 {
     QStringList gone;
     for (int i = 0; i < int(kKnownKeyboardFaults.size()); ++i)
-        if (!knownSeen().contains(i))
+        if (!knownSeen().contains(i) && walked(QString::fromUtf8(kKnownKeyboardFaults[i].page)))
             gone.append(QStringLiteral("%1*: keyboard %2 %3 is gone: take it off the known faults")
                             .arg(QString::fromUtf8(kKnownKeyboardFaults[i].page),
                                  QString::fromUtf8(kKnownKeyboardFaults[i].kind),

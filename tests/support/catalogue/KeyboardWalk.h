@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class TestEnv;
 
@@ -45,7 +47,8 @@ QList<KeyboardFault> walkTablesByKeyboard(QWidget* root);
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
 // ajouterReunionButton"); it is noted as seen.
 bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);
-// The known faults no walk met, each as a problem to report (only when every page was walked).
-QStringList goneKeyboardFaults();
+// The known faults no walk met, each as a problem to report, of those whose page `walked` says the
+// run went through, at the size the fault names if it names one.
+QStringList goneKeyboardFaults(const std::function<bool(const QString& page)>& walked);
 
 } // namespace catalogue

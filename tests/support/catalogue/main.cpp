@@ -9,6 +9,7 @@
 //                                                 covered at one of the sizes (none: 800x600), or a
 //                                                 button has no name a screen reader can say
 
+#include "SeededDemo.h"
 #include "accounts/LoginDecorations.h"
 #include "app/MyApp.h"
 #include "catalogue/Capture.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv)
     tzset();
     catalogue::fixWallClock(kCatalogueDay.toSecsSinceEpoch());
     catalogue::fixRandomBytes();
+    // Each walk seeds its demo afresh once the random bytes restart, never a copy of an earlier one:
+    // what its pages draw from them later is then the same whichever groups and sizes a run takes.
+    standin::reuseSeededDemo(false);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
