@@ -453,7 +453,8 @@ private slots:
         QTRY_VERIFY((summary = screen.find<QAbstractButton>(QStringLiteral("resumeCas"))) != nullptr);
         QTRY_VERIFY(summary->isVisible());
         QCOMPARE(summary->accessibleName(), QStringLiteral("Résumé"));
-        QCOMPARE(summary->accessibleDescription(), longSummary);
+        // The whole summary, then the row it belongs to, as every row action names its row.
+        QCOMPARE(summary->accessibleDescription(), longSummary + QStringLiteral(", Veuve Ama, 10/03/2024"));
         QVERIFY(summary->focusPolicy() & Qt::TabFocus);
         summary->setFocus(Qt::TabFocusReason);
         QTest::keyClick(summary, Qt::Key_Space);

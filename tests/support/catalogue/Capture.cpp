@@ -237,7 +237,8 @@ QList<Fault> faultsIn(const QWidget* root)
 // The faults the pages still show, each on the pages whose name begins with `page` and of the control
 // named `control`: the check of whole pages lets them by, and fails on any other and on one of these
 // that has gone, so that the list only ever shrinks. One that shows at one size only names the size
-// ("yulmaro-04-les-activites-addactivity-800x600"): a run that goes through its group at that size can
+// ("yulmaro-04-les-activites-addactivity-800x600", or "bn-08-…-snackbar-800x600" for the snackbar
+// pictures, whose size comes after the snackbar's name): a run that goes through its group at that size can
 // then tell that it has gone; one named without a size shows at every size, and any run through its
 // group tells that it has gone.
 struct KnownFault {
@@ -249,12 +250,22 @@ const QList<KnownFault> kKnownFaults{
     // The national bureau lists: their floating "Ajouter Membre" rises above a snackbar at the foot
     // of the page, over the last row's bin or the failure view's "Réessayer", where the page leaves
     // no room beneath them.
-    {"bn-08-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
-    {"bnyulmaro-05-membres-du-bureau-national-snackbar-", "covered", "\"Supprimer le membre\""},
-    {"bnyulmaro-05-membres-du-bureau-national-echec-snackbar-", "covered", "\"Réessayer\""},
-    // The attendance details page opens with the focus on itself, which a screen reader hears unnamed.
-    {"yulmaro-05-fiches-de-presence-detailsbutton", "unnamed focus", "DetailsPresenceActiviteScreen"},
+    {"bn-08-membres-du-bureau-national-echec-snackbar-800x600", "covered", "\"Réessayer\""},
+    {"bnyulmaro-05-membres-du-bureau-national-snackbar-800x600", "covered", "\"Supprimer le membre\""},
+    {"bnyulmaro-05-membres-du-bureau-national-echec-snackbar-800x600", "covered", "\"Réessayer\""},
 };
+
+// Whether `page` is one a known fault names by `known`: the page's name begins with `known` less the
+// window size `known` may hold, and the page is at that size.
+bool isKnownPage(const QString& page, const QString& known)
+{
+    for (const QSize size : kWindowSizes) {
+        const QString tag = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        if (known.endsWith(tag))
+            return page.startsWith(known.chopped(tag.size())) && page.contains(tag);
+    }
+    return page.startsWith(known);
+}
 
 // The buttons of a page that open one of its forms, dialogs or confirmations, by their names: add,
 // new, edit, delete, details, assign, and the floating add buttons.
@@ -459,7 +470,7 @@ void Catalogue::reportFaults(const QString& page, const QList<Fault>& faults)
         if (m_pictures)
             continue;
         const auto known = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
-            return page.startsWith(QString::fromUtf8(k.page)) && fault.kind == QString::fromUtf8(k.kind) &&
+            return isKnownPage(page, QString::fromUtf8(k.page)) && fault.kind == QString::fromUtf8(k.kind) &&
                    fault.control == QString::fromUtf8(k.control);
         });
         if (known == kKnownFaults.end())
