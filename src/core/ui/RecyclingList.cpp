@@ -256,9 +256,14 @@ void RecyclingList::measureInSight()
             m_estimate = int((m_measuredTotal + m_measuredRows / 2) / m_measuredRows);
             m_estimateSet = true;
         }
+        const int anchorTop = m_tops.at(anchor);
+        const int bottom = m_tops.last();
         placeTops();
         fitRange();
-        scrollSightTo(m_tops.at(anchor) - offset, toEnd);
+        // Rows measured as high as they were counted move nothing: the page is left where it is, as
+        // whoever scrolled it (a header folding with the scroll, say) may still be moving it.
+        if (m_tops.at(anchor) != anchorTop || m_tops.last() != bottom)
+            scrollSightTo(m_tops.at(anchor) - offset, toEnd);
     }
 }
 
