@@ -78,15 +78,8 @@ void RecyclingList::scrollWithPage(QAbstractScrollArea* page)
 void RecyclingList::setCount(int count)
 {
     m_count = count;
-    // Every pooled item is bound again: the rows behind the same indexes may have changed.
-    std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
-    m_heights.fill(-1, m_count);
-    m_measuredTotal = 0;
-    m_measuredRows = 0;
-    m_estimateSet = false;
-    m_laidOutWidth = viewport()->width();
-    placeTops();
-    fitRange();
+    // The rows behind the same indexes may have changed.
+    forgetHeights();
     verticalScrollBar()->setValue(0);
     placeItems();
 }
@@ -113,22 +106,28 @@ int RecyclingList::itemWidth() const
     return std::max(0, viewport()->width() - 2 * m_outer);
 }
 
-void RecyclingList::remeasure()
+void RecyclingList::forgetHeights()
 {
-    // Items fit their texts to their width when bound: a new width binds them again.
+    // Every pooled item is bound again.
     std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
-    const int from = window().first;
-    const bool toEnd = scrolledToEnd();
-    const int anchor = rowAt(from);
-    const int offset = m_count > 0 ? m_tops.at(anchor) - from : 0;
     m_heights.fill(-1, m_count);
     m_measuredTotal = 0;
     m_measuredRows = 0;
     m_estimateSet = false;
     m_laidOutWidth = viewport()->width();
-    // Until rows are measured at the new width, the others count as high as they did at the old one.
     placeTops();
     fitRange();
+}
+
+void RecyclingList::remeasure()
+{
+    const int from = window().first;
+    const bool toEnd = scrolledToEnd();
+    const int anchor = rowAt(from);
+    const int offset = m_count > 0 ? m_tops.at(anchor) - from : 0;
+    // Items fit their texts to their width when bound: a new width binds them again. Until rows are
+    // measured at the new width, the others count as high as they did at the old one.
+    forgetHeights();
     if (m_count > 0)
         scrollSightTo(m_tops.at(anchor) - offset, toEnd);
 }

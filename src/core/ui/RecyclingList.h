@@ -58,6 +58,8 @@ protected:
 private:
     // Forgets every row's height (the rows or their width changed), keeping the row at the top of the
     // sight where it is on screen.
+    // Forgets every measured height and places the rows by the estimate.
+    void forgetHeights();
     void remeasure();
     // The top of each row from the heights measured and the estimate for the others.
     void placeTops();
