@@ -243,6 +243,56 @@ void pushedFormThatScrolls(SnackbarScene& scene)
     scene.content = page;
 }
 
+// A page that keeps its floating "Ajouter Membre" in its lower corner, wherever its foot is.
+class PageWithFloatingAdd : public QWidget {
+public:
+    QPushButton* add = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        add->move(width() - add->width() - 24, height() - add->height() - 24);
+        add->raise();
+    }
+};
+
+// The bureau list: four cards with their bins, low on the page, and room beneath the last for the
+// floating "Ajouter Membre". The foot is free for a snackbar, but the button risen above it would
+// lie over the last bin.
+void shortListUnderAFloatingAdd(SnackbarScene& scene)
+{
+    auto* page = new PageWithFloatingAdd;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* cards = new QWidget;
+    auto* list = new QVBoxLayout(cards);
+    list->addStretch(1);
+    for (int member = 1; member <= 4; ++member) {
+        auto* card = new QWidget(cards);
+        card->setFixedHeight(80);
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(new QLabel(QStringLiteral("Membre %1").arg(member), card), 1);
+        auto* bin = new QToolButton(card);
+        bin->setText(QStringLiteral("Supprimer"));
+        row->addWidget(bin);
+        list->addWidget(card);
+    }
+    page->add = new QPushButton(QStringLiteral("Ajouter Membre"), page);
+    page->add->resize(180, 52);
+    list->addSpacing(page->add->height() + 24);
+    auto* area = new QScrollArea(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(cards);
+    // Kept at its end, as a user scrolls to the last card.
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, area,
+                     [area](int, int end) { area->verticalScrollBar()->setValue(end); });
+    column->addWidget(area);
+    core::ui::keepClearOfSnackbars({page->add});
+    scene.showPage(page);
+}
+
 // The bureau list failed: its failure view, "Réessayer" low on the page under a header card, comes in
 // place of the list in the same turn as the failure's snackbar.
 void failureViewShownWithItsMessage(SnackbarScene& scene)
@@ -1295,7 +1345,8 @@ private slots:
 
     // A snackbar covers no control in view, whatever the page or dialog shows at its foot: the list
     // or form that scrolls (whose last row or button would come under it at the end), the rows and
-    // the scroll bar of a table, a pager, a dialog's buttons, a failure view shown with its message.
+    // the scroll bar of a table, a pager, a dialog's buttons, a failure view shown with its message;
+    // nor does a floating button risen above it, as on a short list with a free foot.
     // Where no band is free, the page or dialog makes room, and takes it back once the snackbar goes.
     void snackbarsNeverCoverAControl_data()
     {
@@ -1315,6 +1366,8 @@ private slots:
                 << size << SnackbarCase(dateFilterOverScrollingCards);
             QTest::newRow(qPrintable(QStringLiteral("tabs and a marked field at the foot") + at))
                 << size << SnackbarCase(tabsAndAMarkedFieldAtTheFoot);
+            QTest::newRow(qPrintable(QStringLiteral("short list under a floating add button") + at))
+                << size << SnackbarCase(shortListUnderAFloatingAdd);
         }
         const QSize small(800, 600);
         QTest::newRow("dialog buttons at the end of its scrolling form 800x600")

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -54,7 +55,9 @@ namespace {
 const char* const kSnackbarArea = "snackbarArea";
 // Set on the buttons that keepClearOfSnackbars() moves: they step aside themselves.
 const char* const kStepsAside = "snackbarStepsAside";
-// Between a snackbar and what gave up room for it.
+// How far such a button stands above where its page put it.
+const char* const kRisenBy = "snackbarRisenBy";
+// Between a snackbar and what gave up room for it, or a button standing above it.
 constexpr int kRoomGap = 8;
 
 // What a snackbar must never cover: a control, and a scroll bar.
@@ -93,6 +96,33 @@ bool scrollsControls(const QAbstractScrollArea* area)
     const QList<QWidget*> held = area->viewport()->findChildren<QWidget*>();
     return std::any_of(held.begin(), held.end(),
                        [](const QWidget* widget) { return !widget->isHidden() && keptClear(widget); });
+}
+
+// Where the buttons of `reachable` that step aside would stand while a snackbar shows at `placed` (in
+// `top`'s coordinates): those a page lays over itself rise together, just above it, once one of them
+// lies across it.
+QList<QRect> risenAbove(const QRect& placed, const QWidget* reachable, const QWidget* top)
+{
+    QHash<const QWidget*, QList<QRect>> byPage;
+    for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
+        if (!widget->property(kStepsAside).toBool() || !widget->isVisible())
+            continue;
+        const QPoint resting = widget->mapTo(top, QPoint(0, widget->property(kRisenBy).toInt()));
+        byPage[widget->parentWidget()].append(QRect(resting, widget->size()));
+    }
+    QList<QRect> risen;
+    for (const QList<QRect>& buttons : std::as_const(byPage)) {
+        int lift = 0;
+        for (const QRect& button : buttons) {
+            const bool across = button.left() < placed.right() && button.right() > placed.left();
+            if (across && button.top() < placed.bottom())
+                lift = qMax(lift, button.bottom() + kRoomGap - placed.top());
+        }
+        for (const QRect& button : buttons)
+            if (lift > 0)
+                risen.append(button.translated(0, -lift));
+    }
+    return risen;
 }
 
 // Where the rows of `view` show in `top`: from the top of its view down to its last row.
@@ -305,8 +335,20 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
             if (control.intersects(placed))
                 top = qMin(top, control.top());
         }
-        if (top > placed.bottom())
-            return placed;
+        if (top > placed.bottom()) {
+            // A band a floating button would rise from onto a control is no place: the page makes room at
+            // its foot, where the button rests again above the snackbar.
+            const QList<QRect> risen = risenAbove(placed, reachableArea(), parentWidget());
+            const bool landsOnControl =
+                std::any_of(risen.begin(), risen.end(), [&controls](const QRect& button) {
+                    return std::any_of(controls.begin(), controls.end(), [&button](const QRect& control) {
+                        return control.intersects(button);
+                    });
+                });
+            if (!landsOnControl)
+                return placed;
+            break;
+        }
         placed.moveBottom(top - 1 - qMax(margin, kRoomGap));
         if (placed.top() < area.top())
             break;
@@ -322,13 +364,7 @@ QList<QRect> SnackbarHost::controlsInView() const
     QWidget* top = parentWidget();
     if (!top)
         return rects;
-    // While a dialog is open, only its own controls can be reached.
-    QWidget* reachable = top;
-    if (!m_overArea) {
-        if (const DialogLayer* dialog = layers::topDialog(top); dialog && dialog->content())
-            reachable = dialog->content();
-    }
-    for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
+    for (const QWidget* widget : reachableArea()->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget == this || isAncestorOf(widget) ||
             widget->property(kStepsAside).toBool() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
@@ -345,6 +381,17 @@ QList<QRect> SnackbarHost::controlsInView() const
             rects.append(rect);
     }
     return rects;
+}
+
+QWidget* SnackbarHost::reachableArea() const
+{
+    // While a dialog is open, only its own controls can be reached.
+    QWidget* top = parentWidget();
+    if (!m_overArea) {
+        if (const DialogLayer* dialog = layers::topDialog(top); dialog && dialog->content())
+            return dialog->content();
+    }
+    return top;
 }
 
 QWidget* SnackbarHost::roomGiver() const
@@ -561,7 +608,6 @@ private:
     // How far the buttons must rise to stand clear of the snackbar shown: 0 while none covers them.
     int lift() const
     {
-        constexpr int kGap = 8;
         if (!m_host || !m_host->isVisible())
             return 0;
         const QRect snackbar = m_host->geometry();
@@ -574,7 +620,7 @@ private:
                                floating.widget->size());
             const bool across = button.left() < snackbar.right() && button.right() > snackbar.left();
             if (across && button.top() < snackbar.bottom())
-                lift = std::max(lift, button.bottom() + kGap - snackbar.top());
+                lift = std::max(lift, button.bottom() + kRoomGap - snackbar.top());
         }
         return lift;
     }
@@ -593,6 +639,9 @@ private:
             floating.widget->move(floating.raisedTo);
             floating.lifted = rise;
         }
+        for (Floating& floating : m_floating)
+            if (floating.widget)
+                floating.widget->setProperty(kRisenBy, floating.lifted);
         m_moving = false;
     }
 

@@ -102,6 +102,8 @@ private:
     // Where the controls in view show, in the host's parent: those of the dialog on top while one is
     // open. A view that scrolls counts whole; the buttons that step aside themselves are left out.
     QList<QRect> controlsInView() const;
+    // Where the controls a snackbar must leave clear are: the dialog on top while one is open.
+    QWidget* reachableArea() const;
     // What gives up room at its foot when the snackbar finds no free band: the dialog on top, the
     // page on top of the window's stack or of the marked area, or the area of a host of its own.
     QWidget* roomGiver() const;

@@ -246,14 +246,7 @@ struct KnownFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownFault> kKnownFaults{
-    // The national bureau lists: their floating "Ajouter Membre" rises above a snackbar at the foot
-    // of the page, over the last row's bin or the failure view's "Réessayer", where the page leaves
-    // no room beneath them.
-    {"bn-08-membres-du-bureau-national-echec-snackbar-800x600", "covered", "\"Réessayer\""},
-    {"bnyulmaro-05-membres-du-bureau-national-snackbar-800x600", "covered", "\"Supprimer le membre\""},
-    {"bnyulmaro-05-membres-du-bureau-national-echec-snackbar-800x600", "covered", "\"Réessayer\""},
-};
+const QList<KnownFault> kKnownFaults{};
 
 // Whether `page` is one a known fault names by `known`: the page's name begins with `known` less the
 // window size `known` may hold, and the page is at that size.
