@@ -945,6 +945,14 @@ int report(const Catalogue& catalogue)
 
 } // namespace
 
+QStringList groupNames()
+{
+    QStringList names{QStringLiteral("login")};
+    for (const Account& account : kAccounts)
+        names.append(account.shell);
+    return names;
+}
+
 int writeCatalogue(const QString& folder, const QStringList& groups)
 {
     QDir dir(folder);

@@ -7,6 +7,9 @@
 
 namespace catalogue {
 
+// The groups of pages a catalogue goes through, in its order: "login" and the four shells.
+QStringList groupNames();
+
 // Writes one picture per page into `folder` (made when missing, refused when it holds pictures
 // already): the login, sign-up and password-recovery pages ("login"), then every page and dialog of
 // the four shells ("ulmaro", "yulmaro", "bn", "bnyulmaro"), each logged into with its demo account

@@ -39,6 +39,19 @@ int usage()
     return 2;
 }
 
+// A group the catalogue does not know would go through no page and pass: each must be one it knows.
+bool knowsGroups(const QStringList& groups)
+{
+    const QStringList known = catalogue::groupNames();
+    for (const QString& group : groups)
+        if (!known.contains(group)) {
+            QTextStream(stderr) << "taviro_catalogue: no group " << group
+                                << "; the groups are: " << known.join(QLatin1Char(' ')) << '\n';
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,7 +89,7 @@ int main(int argc, char** argv)
     // Nor may the login's drifting dots and light sweeps.
     accounts::holdLoginMotionStill(true);
     if (args.first() != QLatin1String("--whole"))
-        return catalogue::writeCatalogue(args.first(), args.mid(1));
+        return knowsGroups(args.mid(1)) ? catalogue::writeCatalogue(args.first(), args.mid(1)) : 2;
     QList<QSize> sizes;
     QStringList groups;
     static const QRegularExpression sizeArgument(QStringLiteral("^(\\d+)x(\\d+)$"));
@@ -87,6 +100,8 @@ int main(int argc, char** argv)
         else
             groups.append(arg);
     }
+    if (!knowsGroups(groups))
+        return 2;
     if (sizes.isEmpty())
         sizes.append(QSize(800, 600));
     return catalogue::checkWholePages(sizes, groups);
