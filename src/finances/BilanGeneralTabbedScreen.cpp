@@ -237,6 +237,7 @@ BilanGeneralTabbedScreen::BilanGeneralTabbedScreen(QWidget* parent) : QWidget(pa
     connect(m_content, &core::ui::LoadView::retryRequested, this,
             &BilanGeneralTabbedScreen::_fetchCombinedBilanData);
     auto* scroll = new QScrollArea(m_content);
+    scroll->setAccessibleName(QStringLiteral("Bilan général"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());

@@ -264,6 +264,7 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
                    core::ui::wrappedTextHeight(theme::font(theme::kPoppins, 14), c.commentaire,
                                                std::max(80, width - 170));
         }));
+    m_list.cards()->setAccessibleName(QStringLiteral("Collectes spéciales"));
     m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
                                                 theme::font(theme::kPoppins, 15), theme::kDeepPurple, this);
     m_clearFromEmpty->setObjectName(QStringLiteral("clearFromEmptyButton"));

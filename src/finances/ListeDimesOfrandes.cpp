@@ -153,6 +153,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     core::ui::RecyclingList* cards = m_list.makeCards<DimeCard>(
         this, QStringLiteral("dimesCards"), [this](int row) { _confirmerSuppression(row); },
         [](int, int) { return kDimeCardHeight; });
+    cards->setAccessibleName(QStringLiteral("Dîmes et offrandes"));
     // Room under the last card for the floating buttons.
     cards->setTrailingSpace(120);
     m_view->setContent(cards);

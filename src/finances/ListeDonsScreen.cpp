@@ -230,6 +230,7 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_view->setContent(m_list.makeCards<DonCard>(
         this, QStringLiteral("donsCards"), [this](int row) { _supprimerDon(row); },
         [this](int row, int width) { return cardHeight(row, width); }));
+    m_list.cards()->setAccessibleName(QStringLiteral("Liste des dons"));
     core::ui::EmptyStateLook emptyLook;
     emptyLook.icon = QStringLiteral("inbox");
     emptyLook.iconSize = 72;

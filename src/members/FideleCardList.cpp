@@ -14,6 +14,7 @@ FideleCardList::FideleCardList(FideleCard::Action onEdit, FideleCard::Action onD
       m_getPhotoUrl(std::move(getPhotoUrl)), m_isValidImageUrl(std::move(isValidImageUrl))
 {
     setObjectName(QStringLiteral("fideleCardList"));
+    setAccessibleName(QStringLiteral("Liste des fidèles"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

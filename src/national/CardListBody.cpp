@@ -42,6 +42,7 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("cardScroll"));
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_column = new StaggeredColumn(800);
@@ -50,6 +51,11 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     setContent(scroll);
 
     m_fade = new Fade(this, 800, false, 0.0);
+}
+
+void CardListBody::setListName(const QString& name)
+{
+    m_scroll->setAccessibleName(name);
 }
 
 void CardListBody::showSkeleton()

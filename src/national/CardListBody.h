@@ -37,6 +37,8 @@ public:
     QString failureText() const;
     QString emptyText() const;
     StaggeredColumn* column() const { return m_column; }
+    // What a screen reader calls the scrolled list of cards (the page's title).
+    void setListName(const QString& name);
 
 signals:
     void refreshRequested();
@@ -45,6 +47,7 @@ private:
     QString m_failureLead;
     QLabel* m_emptyText = nullptr;
     StaggeredColumn* m_column = nullptr;
+    QWidget* m_scroll = nullptr;
     Fade* m_fade = nullptr;
 };
 

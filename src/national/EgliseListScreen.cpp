@@ -39,6 +39,7 @@ EgliseListScreen::EgliseListScreen(QWidget* parent) : QWidget(parent)
     m_error->setContentsMargins(32, 0, 32, 0);
     m_body->addWidget(m_error);
     const ScrolledColumn list = scrolledColumn(QStringLiteral("churchList"), 16, 16, 12, m_body);
+    list.scroll->setAccessibleName(QStringLiteral("Effectifs des fidèles/église"));
     m_list = list.column;
     m_body->addWidget(list.scroll);
     column->addWidget(m_body, 1);

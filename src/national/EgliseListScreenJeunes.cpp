@@ -51,6 +51,7 @@ EgliseListScreenJeunes::EgliseListScreenJeunes(QWidget* parent) : QWidget(parent
         look, QStringLiteral("Aucune église n'a été trouvée pour le moment."), again, m_body));
 
     const ScrolledColumn list = scrolledColumn(QStringLiteral("churchList"), 16, 16, 12, m_body);
+    list.scroll->setAccessibleName(QStringLiteral("Effectifs des Jeunes"));
     m_list = list.column;
     m_body->setContent(list.scroll);
     m_fade = new Fade(list.scroll, 600, true, 1.0);

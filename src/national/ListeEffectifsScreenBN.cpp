@@ -149,6 +149,7 @@ ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent
         look, QStringLiteral("Aucun effectif n'a été enregistré pour cette date ou église."), other, m_body));
 
     auto* scroll = new QScrollArea(m_body);
+    scroll->setAccessibleName(QStringLiteral("Effectifs des Cultes"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_cards = new QWidget;

@@ -44,6 +44,7 @@ ListeMembresComiteBN::ListeMembresComiteBN(QWidget* parent) : QWidget(parent)
     column->addWidget(bar);
 
     m_body = new CardListBody(QStringLiteral("people"), QString(), this);
+    m_body->setListName(QStringLiteral("Membres du comité"));
     connect(m_body, &CardListBody::retryRequested, this, [this] {
         if (m_errorMessage || !m_selectedEglise)
             _initializePageData();

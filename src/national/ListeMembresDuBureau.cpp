@@ -42,6 +42,7 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     bar->column()->addWidget(m_filter);
     column->addWidget(bar);
     m_body = new CardListBody(QStringLiteral("people"), QString(), this);
+    m_body->setListName(QStringLiteral("Membres du Comité"));
     connect(m_body, &CardListBody::retryRequested, this, [this] { _fetchData(); });
     connect(m_body, &CardListBody::refreshRequested, this, [this] { _fetchData(); });
     column->addWidget(m_body, 1);

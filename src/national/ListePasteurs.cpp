@@ -33,6 +33,7 @@ ListePasteurs::ListePasteurs(QWidget* parent) : QWidget(parent)
     bar->column()->addWidget(m_filter);
     column->addWidget(bar);
     m_body = new CardListBody(QStringLiteral("person_search"), QString(), this);
+    m_body->setListName(QStringLiteral("Liste des Pasteurs"));
     connect(m_body, &CardListBody::retryRequested, this, &ListePasteurs::_fetchPasteursData);
     connect(m_body, &CardListBody::refreshRequested, this, &ListePasteurs::_fetchPasteursData);
     column->addWidget(m_body, 1);

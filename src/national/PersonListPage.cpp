@@ -138,6 +138,8 @@ PersonListPage::PersonListPage(Kind kind, QWidget* parent) : QWidget(parent), m_
     m_body->addWidget(m_noMatchView);
 
     const ScrolledColumn list = scrolledColumn(QStringLiteral("personCards"), 16, 12, 10, m_body);
+    list.scroll->setAccessibleName(m_kind == Kind::Fideles ? QStringLiteral("Liste des fidèles")
+                                                           : QStringLiteral("Liste des jeunes"));
     m_cards = list.column;
     m_body->setContent(list.scroll);
     column->addWidget(m_body, 1);

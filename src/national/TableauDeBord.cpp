@@ -50,6 +50,7 @@ TableauDeBord::TableauDeBord(const core::SessionChurch& church, QWidget* parent)
     connect(m_view, &core::ui::LoadView::retryRequested, this, &TableauDeBord::_fetchDashboardData);
 
     auto* scroll = new QScrollArea(m_view);
+    scroll->setAccessibleName(QStringLiteral("Tableau de bord"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* body = new QWidget;

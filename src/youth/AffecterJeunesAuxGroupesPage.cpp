@@ -212,6 +212,7 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
         },
         [](int, int) { return kAffecterRowHeight; }, m_youthArea);
     m_list->setObjectName(QStringLiteral("youthList"));
+    m_list->setAccessibleName(QStringLiteral("Jeunes à affecter"));
     m_list->setMargins(0, 0);
     m_youthArea->addWidget(m_noYouth);
     m_youthArea->addWidget(m_list);

@@ -100,6 +100,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     m_month = new QComboBox(panel);
     core::ui::takeWheelOnlyWithFocus(m_month);
     m_month->setObjectName(QStringLiteral("monthFilter"));
+    m_month->setAccessibleName(QStringLiteral("Mois"));
     m_month->addItem(kDuesAllMonths);
     m_month->addItems(cotisations::frenchMonths());
     m_month->setCurrentIndex(-1);

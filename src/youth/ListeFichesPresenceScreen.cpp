@@ -558,6 +558,7 @@ DetailsPresenceActiviteScreen::DetailsPresenceActiviteScreen(const QString& date
         column->addWidget(none);
     } else {
         auto* scroll = new QScrollArea(card);
+        scroll->setAccessibleName(QStringLiteral("Jeunes présents"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

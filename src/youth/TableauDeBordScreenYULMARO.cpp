@@ -80,6 +80,7 @@ TableauDeBordScreenYULMARO::TableauDeBordScreenYULMARO(const core::SessionChurch
 {
     setObjectName(QStringLiteral("TableauDeBordScreenYULMARO"));
     QScrollArea* scroll = pageScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Tableau de bord"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(30, 30, 30, 30);

@@ -11,6 +11,7 @@
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
+#include "core/ui/FocusRules.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
@@ -3507,6 +3508,8 @@ private slots:
         QApplication::setActiveWindow(driver.window());
         QVERIFY(QTest::qWaitForWindowActive(driver.window()));
         QCOMPARE(field->accessibleName(), QStringLiteral("Résumé"));
+        // A screen reader that lands on the part showing the text hears the same name.
+        QCOMPARE(field->viewport()->accessibleName(), QStringLiteral("Résumé"));
         QCOMPARE(field->placeholderText(), QStringLiteral("Décrivez"));
 
         field->setFocus();
@@ -3521,6 +3524,54 @@ private slots:
         QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(before->hasFocus());
         QCOMPARE(field->toPlainText(), QStringLiteral("ligne\ndeux"));
+    }
+
+    // A scroll area is no stop of Tab while a control inside it takes Tab: Tab goes from the field
+    // before it to its button. Once none does (hidden, disabled), it is a stop again, as it was; one
+    // that shows only a text stays one, so that the keys can scroll it, and so does one named (a menu
+    // that takes the keys on purpose).
+    void scrollAreaLeavesTabToTheControlsItHolds()
+    {
+        core::ui::keepScrolledPartsOffTab();
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* before = new QLineEdit(home);
+        auto* withControls = new QScrollArea(home);
+        withControls->setWidgetResizable(true);
+        auto* inside = new QWidget;
+        auto* insideColumn = new QVBoxLayout(inside);
+        auto* button = new QPushButton(QStringLiteral("Modifier"), inside);
+        insideColumn->addWidget(button);
+        withControls->setWidget(inside);
+        auto* textOnly = new QScrollArea(home);
+        textOnly->setWidget(new QLabel(QStringLiteral("Total : 12")));
+        auto* menu = new QScrollArea(home);
+        menu->setAccessibleName(QStringLiteral("Menu"));
+        menu->setWidget(new QPushButton(QStringLiteral("Accueil")));
+        column->addWidget(before);
+        column->addWidget(withControls);
+        column->addWidget(textOnly);
+        column->addWidget(menu);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        QTRY_COMPARE(withControls->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(textOnly->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(menu->focusPolicy(), Qt::StrongFocus);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+
+        button->hide();
+        QTRY_COMPARE(withControls->focusPolicy(), Qt::StrongFocus);
+        // A control come while the area shows takes Tab over again, until it is disabled.
+        auto* added = new QLineEdit(inside);
+        insideColumn->addWidget(added);
+        added->show();
+        QTRY_COMPARE(withControls->focusPolicy(), Qt::NoFocus);
+        added->setEnabled(false);
+        QTRY_COMPARE(withControls->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(textOnly->focusPolicy(), Qt::StrongFocus);
     }
 
     // A field filled by its picker opens it on a click on its text, on its face or on its icon, and on

@@ -7,6 +7,9 @@ MultiLineField::MultiLineField(const QString& name, const QString& hint, QWidget
 {
     setTabChangesFocus(true);
     setAccessibleName(name);
+    // A screen reader may land on the part that shows the text rather than on the box: it says the
+    // same name there.
+    viewport()->setAccessibleName(name);
     setPlaceholderText(hint);
 }
 

@@ -24,6 +24,7 @@ Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
     layers::addRouteStack(this);
     keepFocusThroughBusy();
     keepFocusInView();
+    keepScrolledPartsOffTab();
 }
 
 Navigator* Navigator::of(const QWidget* widget)

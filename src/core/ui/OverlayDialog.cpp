@@ -51,6 +51,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     dialog->watchFields();
     keepFocusThroughBusy();
     keepFocusInView();
+    keepScrolledPartsOffTab();
     if (!focusFirstField(content, true))
         content->setFocus();
     return dialog;

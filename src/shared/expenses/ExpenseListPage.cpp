@@ -365,6 +365,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
         [this](QWidget* item, int row) { static_cast<DepenseCard*>(item)->bind(m_depenses.at(row)); },
         [this](int row, int width) { return depenseCardHeight(m_depenses.at(row), width) + 2; }, m_body);
     m_list->setObjectName(QStringLiteral("depensesList"));
+    m_list->setAccessibleName(QStringLiteral("Liste des dépenses"));
     m_list->setStyleSheet(m_list->styleSheet() + core::ui::thinScrollBarStyle());
     m_list->setMargins(16, kDepenseCardGap);
     // The last card scrolls clear of the add button floating over the list's foot.
