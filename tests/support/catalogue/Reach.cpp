@@ -1,12 +1,15 @@
 #include "catalogue/Reach.h"
 
+#include "core/ui/ControlKind.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/WindowLayers.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QTextEdit>
@@ -212,17 +216,40 @@ QList<ReachFault> reachedUnderTheTop(QWidget* window)
 QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
 {
     QList<ReachFault> faults;
-    // Where the page or the form put the focus as it opened, or where the walk left it.
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && (focus == root || root->isAncestorOf(focus)) && spokenName(focus).isEmpty()) {
+    const auto unnamed = [&faults](const QWidget* widget, const QString& how) {
         QString where;
-        for (const QWidget* up = focus->parentWidget(); up && where.isEmpty(); up = up->parentWidget())
+        for (const QWidget* up = widget->parentWidget(); up && where.isEmpty(); up = up->parentWidget())
             if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_")))
                 where = up->objectName();
-        faults.append({QStringLiteral("unnamed focus"), describe(focus),
-                       QStringLiteral("(%1 in %2) has the focus with no name a screen reader says")
-                           .arg(QString::fromLatin1(focus->metaObject()->className()), where)});
+        faults.append({QStringLiteral("unnamed focus"), describe(widget),
+                       QStringLiteral("(%1 in %2) %3")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()), where, how)});
+    };
+    // Every stop of Tab in it: what the focus lands on (the end of its chain of focus proxies), shown,
+    // enabled and not under the form on top; and, in a text field that scrolls, the part a reader
+    // reads the text from.
+    QSet<const QWidget*> stops;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const QWidget* stop = widget;
+        while (stop->focusProxy())
+            stop = stop->focusProxy();
+        if (stops.contains(stop) || !(stop->focusPolicy() & Qt::TabFocus) || !stop->isVisible() ||
+            !stop->isEnabled() || !(stop == root || root->isAncestorOf(stop)) ||
+            core::ui::layers::isOutOfReach(stop))
+            continue;
+        stops.insert(stop);
+        if (spokenName(const_cast<QWidget*>(stop)).isEmpty())
+            unnamed(stop, QStringLiteral("takes the focus by Tab with no name a screen reader says"));
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(stop);
+            area && core::ui::isTextField(area) && spokenName(area->viewport()).isEmpty())
+            unnamed(area->viewport(),
+                    QStringLiteral("holds the text of a field with no name a screen reader says"));
     }
+    // Where the page or the form put the focus as it opened, or where the walk left it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && !stops.contains(focus) &&
+                                                      (focus == root || root->isAncestorOf(focus)) &&
+                                                      spokenName(focus).isEmpty())
+        unnamed(focus, QStringLiteral("has the focus with no name a screen reader says"));
     // Row actions: buttons that do the same thing in several rows, told apart by their name or
     // description.
     QHash<QString, int> alike;

@@ -21,9 +21,10 @@ struct ReachFault {
 // back, so that a control which answers acts on nothing. Nothing when no layer stands over another.
 QList<ReachFault> reachedUnderTheTop(QWidget* window);
 
-// What a screen reader meets in `root` (the window, or the dialog on top): the focus on an element it
-// has no name for ("unnamed focus"), and row actions it names alike, name and description, in several
-// rows ("alike").
+// What a screen reader meets in `root` (the window, or the dialog on top): an element it has no name
+// for where Tab stops (shown, enabled and in reach; a focus proxy's end of the chain; in a text field
+// that scrolls, the part that holds its text too) or where the focus is ("unnamed focus"), and row
+// actions it names alike, name and description, in several rows ("alike").
 QList<ReachFault> screenReaderFaultsIn(const QWidget* root);
 
 // The name a screen reader gives `widget`: its accessible name, or what Qt reads for it.
