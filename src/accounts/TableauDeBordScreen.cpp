@@ -296,6 +296,8 @@ QWidget* TableauDeBordScreen::buildDataView()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("statsData"));
+    // In a low window its figures run past the foot: it stays a stop of Tab, so that the keys scroll them.
+    scroll->setAccessibleName(QStringLiteral("Tableau de bord"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
