@@ -9,6 +9,7 @@
 #include "app/ShellForAdminType.h"
 
 #include "Country.h"
+#include "StandinProcess.h"
 #include "StandinServer.h"
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -102,43 +103,25 @@ long peakMegabytes()
 // not the client's, with a national bureau's account; its address is written to `root`.
 pid_t startCountryStandin(int argc, char* argv[], int members, QUrl* root)
 {
-    int url[2];
-    if (pipe(url) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(url[0]);
-        if (!freopen("/dev/null", "w", stdout))
-            _exit(1);
-        QCoreApplication application(argc, argv);
-        QTemporaryDir data;
-        standin::Options options;
-        options.record = false;
-        options.fastPasswordHashing = true;
-        options.databasePath = data.filePath(QStringLiteral("taviro.sqlite"));
-        options.mediaDir = data.filePath(QStringLiteral("media"));
-        standin::Server server(options);
-        if (!server.errorString().isEmpty() ||
-            !bench::seedCountry(options.databasePath, members, int(qint64(members) * 2 / 5)) ||
-            !server.addAccount(QStringLiteral("bn"), QStringLiteral("bn-password"),
-                               QStringLiteral("Bureau National Ulmaro"), QStringLiteral("BN-ULMARO")) ||
-            !server.start())
-            _exit(1);
-        const QByteArray line = server.rootUrl().toUtf8() + '\n';
-        if (write(url[1], line.constData(), size_t(line.size())) != line.size())
-            _exit(1);
-        close(url[1]);
-        application.exec(); // until the benchmark ends it
-        _exit(0);
-    }
-    close(url[1]);
-    QByteArray line;
-    char c = 0;
-    while (read(url[0], &c, 1) == 1 && c != '\n')
-        line.append(c);
-    close(url[0]);
-    *root = QUrl(QString::fromUtf8(line));
-    return line.isEmpty() ? -1 : child;
+    return bench::startStandinProcess(
+        argc, argv,
+        [members](const std::function<void(const QString&)>& serveAt) {
+            QTemporaryDir data;
+            standin::Options options;
+            options.record = false;
+            options.fastPasswordHashing = true;
+            options.databasePath = data.filePath(QStringLiteral("taviro.sqlite"));
+            options.mediaDir = data.filePath(QStringLiteral("media"));
+            standin::Server server(options);
+            if (!server.errorString().isEmpty() ||
+                !bench::seedCountry(options.databasePath, members, int(qint64(members) * 2 / 5)) ||
+                !server.addAccount(QStringLiteral("bn"), QStringLiteral("bn-password"),
+                                   QStringLiteral("Bureau National Ulmaro"), QStringLiteral("BN-ULMARO")) ||
+                !server.start())
+                return;
+            serveAt(server.rootUrl());
+        },
+        root);
 }
 
 // A national bureau's login over a country of `members`, as the program runs it (the C library set

@@ -9,6 +9,7 @@
 #include "members/ListeFidelesPage.h"
 #include "members/PdfService.h"
 
+#include "StandinProcess.h"
 #include "StandinServer.h"
 #include "core/AppContext.h"
 #include "core/backend/BackendClient.h"
@@ -175,39 +176,21 @@ void printAgainstFloor(const char* what, const Stats& figure, const char* floorN
 // program's. It answers the member list with the demo-sized list once, then with the long one.
 pid_t startStandin(int argc, char* argv[], const QByteArray& demoBody, const QByteArray& body, QUrl* root)
 {
-    int url[2];
-    if (pipe(url) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(url[0]);
-        if (!freopen("/dev/null", "w", stdout))
-            _exit(1);
-        QCoreApplication application(argc, argv);
-        standin::Options options;
-        options.record = false;
-        standin::Server server(options);
-        if (!server.start())
-            _exit(1);
-        const QString list = QStringLiteral("listeFideles.php");
-        server.scriptNext(list, standin::ScriptedReply::respond(200, demoBody, kJsonType));
-        for (int i = 0; i < 100; ++i)
-            server.scriptNext(list, standin::ScriptedReply::respond(200, body, kJsonType));
-        const QByteArray line = server.rootUrl().toUtf8() + '\n';
-        if (write(url[1], line.constData(), size_t(line.size())) != line.size())
-            _exit(1);
-        close(url[1]);
-        application.exec(); // until the benchmark ends it
-        _exit(0);
-    }
-    close(url[1]);
-    QByteArray line;
-    char c = 0;
-    while (read(url[0], &c, 1) == 1 && c != '\n')
-        line.append(c);
-    close(url[0]);
-    *root = QUrl(QString::fromUtf8(line));
-    return line.isEmpty() ? -1 : child;
+    return bench::startStandinProcess(
+        argc, argv,
+        [&demoBody, &body](const std::function<void(const QString&)>& serveAt) {
+            standin::Options options;
+            options.record = false;
+            standin::Server server(options);
+            if (!server.start())
+                return;
+            const QString list = QStringLiteral("listeFideles.php");
+            server.scriptNext(list, standin::ScriptedReply::respond(200, demoBody, kJsonType));
+            for (int i = 0; i < 100; ++i)
+                server.scriptNext(list, standin::ScriptedReply::respond(200, body, kJsonType));
+            serveAt(server.rootUrl());
+        },
+        root);
 }
 
 } // namespace
