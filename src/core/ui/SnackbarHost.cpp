@@ -98,6 +98,20 @@ bool scrollsControls(const QAbstractScrollArea* area)
                        [](const QWidget* widget) { return !widget->isHidden() && keptClear(widget); });
 }
 
+// How far buttons that stand together must rise to stand clear of a snackbar at `snackbar`, from
+// where they rest (`buttons`, in the snackbar's coordinates): just above it once one lies across it,
+// 0 while none does.
+int liftAbove(const QRect& snackbar, const QList<QRect>& buttons)
+{
+    int lift = 0;
+    for (const QRect& button : buttons) {
+        const bool across = button.left() < snackbar.right() && button.right() > snackbar.left();
+        if (across && button.top() < snackbar.bottom())
+            lift = qMax(lift, button.bottom() + kRoomGap - snackbar.top());
+    }
+    return lift;
+}
+
 // Where the buttons of `reachable` that step aside would stand while a snackbar shows at `placed` (in
 // `top`'s coordinates): those a page lays over itself rise together, just above it, once one of them
 // lies across it.
@@ -112,12 +126,7 @@ QList<QRect> risenAbove(const QRect& placed, const QWidget* reachable, const QWi
     }
     QList<QRect> risen;
     for (const QList<QRect>& buttons : std::as_const(byPage)) {
-        int lift = 0;
-        for (const QRect& button : buttons) {
-            const bool across = button.left() < placed.right() && button.right() > placed.left();
-            if (across && button.top() < placed.bottom())
-                lift = qMax(lift, button.bottom() + kRoomGap - placed.top());
-        }
+        const int lift = liftAbove(placed, buttons);
         for (const QRect& button : buttons)
             if (lift > 0)
                 risen.append(button.translated(0, -lift));
@@ -610,19 +619,15 @@ private:
     {
         if (!m_host || !m_host->isVisible())
             return 0;
-        const QRect snackbar = m_host->geometry();
-        int lift = 0;
+        QList<QRect> buttons;
         for (const Floating& floating : m_floating) {
             const QWidget* page = floating.widget ? floating.widget->parentWidget() : nullptr;
             if (!page || floating.widget->isHidden())
                 continue;
-            const QRect button(page->mapTo(m_host->parentWidget(), floating.resting()),
-                               floating.widget->size());
-            const bool across = button.left() < snackbar.right() && button.right() > snackbar.left();
-            if (across && button.top() < snackbar.bottom())
-                lift = std::max(lift, button.bottom() + kRoomGap - snackbar.top());
+            buttons.append(
+                QRect(page->mapTo(m_host->parentWidget(), floating.resting()), floating.widget->size()));
         }
-        return lift;
+        return liftAbove(m_host->geometry(), buttons);
     }
 
     // Moves only the buttons whose lift changes, and only shown ones, so that a button is never
