@@ -1,0 +1,48 @@
+# Checks that the parts of a test program run in parts name each of its test functions exactly once.
+# cmake -DPROGRAM=path/to/program -DNAMED=f1,f2,... -P CheckParts.cmake
+# The program lists its own functions (QtTest's -functions prints "name()" a line); the set-up and
+# tear-down functions run with every part and are no test functions of their own.
+execute_process(COMMAND ${PROGRAM} -functions OUTPUT_VARIABLE listed RESULT_VARIABLE status
+    ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} -functions failed (${status}): ${errors}")
+endif()
+
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" found "${listed}")
+set(functions)
+foreach(entry ${found})
+    string(REPLACE "()" "" name "${entry}")
+    if(NOT name MATCHES "^(initTestCase|cleanupTestCase|init|cleanup)(_data)?$")
+        list(APPEND functions ${name})
+    endif()
+endforeach()
+if(NOT functions)
+    message(FATAL_ERROR "${PROGRAM} lists no test function:\n${listed}")
+endif()
+
+string(REPLACE "," ";" named "${NAMED}")
+set(problems)
+foreach(name ${functions})
+    list(FIND named ${name} at)
+    if(at EQUAL -1)
+        list(APPEND problems "${name} is in no part, so no run of the tests runs it")
+    endif()
+endforeach()
+set(seen)
+foreach(name ${named})
+    list(FIND functions ${name} at)
+    if(at EQUAL -1)
+        list(APPEND problems "${name} is named by a part but is no test function of the program")
+    endif()
+    list(FIND seen ${name} at)
+    if(NOT at EQUAL -1)
+        list(APPEND problems "${name} is named by two parts")
+    endif()
+    list(APPEND seen ${name})
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "The parts of ${PROGRAM} do not name each test function once:\n  ${text}")
+endif()
+message(STATUS "The parts of ${PROGRAM} name each of its test functions once")
