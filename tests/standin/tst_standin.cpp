@@ -1684,6 +1684,47 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // A reader that takes the last value of a key given twice runs what a reader of the first takes
+    // for a go-to: on either route, a key the check reads is given once or the file is refused.
+    const auto openingTwice = [&pdfWith](const QByteArray& second) {
+        return pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /GoTo /D [0 /Fit] " + second +
+                       " >> >> endobj");
+    };
+    // Objects 1 and 2 of an object stream: a catalogue opening on object 2 and a web address. Read
+    // from the first /First, object 2 is the catalogue itself and object 1 a number; from the last,
+    // the catalogue opens on the web address.
+    const auto firstGivenTwice = [] {
+        const QByteArray catalog = "<< /Type /Catalog /OpenAction 2 0 R >>\n";
+        const QByteArray bodies = catalog + "<< /S /URI /URI (http://x.org) >>\n";
+        const qsizetype last = 64;
+        const qsizetype first = last - catalog.size();
+        const QByteArray header = ("1 0 2 " + QByteArray::number(catalog.size())).leftJustified(first, ' ') +
+                                  QByteArray("0").leftJustified(last - first, ' ');
+        const QByteArray data = qCompress(header + bodies).mid(4);
+        return "%PDF-1.5\n10 0 obj << /Type /ObjStm /N 2 /First " + QByteArray::number(first) + " /First " +
+               QByteArray::number(last) + " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) +
+               " >>\nstream\n" + data + "\nendstream\nendobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    };
+    const QList<std::pair<const char*, QByteArray>> keysGivenTwice = {
+        {"a go-to on opening that is a web address too", openingTwice("/S /URI /URI (http://x.org)")},
+        {"a go-to on opening that sends a form too", openingTwice("/S /SubmitForm /F (http://x.org/f)")},
+        {"a go-to on opening that opens another file too",
+         openingTwice("/S /GoToR /F (autre.pdf) /D [0 /Fit]")},
+        {"a go-to on opening that imports data too", openingTwice("/S /ImportData /F (donnees.fdf)")},
+        {"a go-to on opening, by reference, that is a web address too",
+         pdfWith("1 0 obj << /Type /Catalog /OpenAction 2 0 R >> endobj\n"
+                 "2 0 obj << /S /GoTo /D [0 /Fit] /S /URI /URI (http://x.org) >> endobj")},
+        {"a go-to on opening followed by a go-to and by a web address",
+         openingTwice("/Next << /S /GoTo /D [0 /Fit] >> /Next << /S /URI /URI (http://x.org) >>")},
+        {"an object stream that says twice where its objects start", firstGivenTwice()},
+    };
+    for (const auto& [route, table] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("enregistrer_reunion.php"), QStringLiteral("reunion")},
+             {QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"), QStringLiteral("reunion_yulmaro")}}) {
+        for (const auto& [name, pdf] : keysGivenTwice)
+            QTest::addRow("%s, PDF with %s", qPrintable(table), name)
+                << route << "multipart" << meeting("3", pdf) << table << pdfRefusal;
+    }
     QTest::newRow("meeting, PDF with a compressed object stream, a link and a go-to on opening")
         << "enregistrer_reunion.php"
         << "multipart" << meeting("3", objectStreamPdf(inertObjects, "/FlateDecode")) << "reunion"
