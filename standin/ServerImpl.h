@@ -198,9 +198,9 @@ bool seedDemoCells(Server::Impl& server);
 void registerProgrammeRoutes(Server::Impl& server);
 bool seedDemoProgrammes(Server::Impl& server);
 // Days and hours typed as free text, for a programme and a cell alike (programmes.cpp): the day
-// names a day of the week ("Mardi et jeudi") on one line of plain text (no control character, no
+// names a day of the week ("Mardi et jeudi") on one line of plain text (isPlainLine, and no
 // markup), the hours are one time or a span of two ("18h", "09h00 - 11h00", "18:30-20:00"), each of
-// 00 to 23 hours.
+// 00 to 23 hours, on one line of plain text too.
 bool namesWeekday(const QString& jour);
 bool isHoursText(const QString& text);
 

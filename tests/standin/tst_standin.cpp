@@ -1886,6 +1886,11 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         {"a tab", QStringLiteral("Dimanche\tmatin")},
         {"a Unicode line break", QStringLiteral("Dimanche") + QChar::LineSeparator},
         {"a delete character", QStringLiteral("Dimanche\x7f")},
+        {"a right-to-left override", QStringLiteral("Dimanche") + QChar(0x202E) + QStringLiteral("idim")},
+        {"bidi isolates", QChar(0x2067) + QStringLiteral("Dimanche") + QChar(0x2069)},
+        {"a byte-order mark", QStringLiteral("Dimanche") + QChar(0xFEFF)},
+        {"a zero-width space", QStringLiteral("Dimanche") + QChar(0x200B)},
+        {"a private-use character", QStringLiteral("Dimanche") + QChar(0xE000)},
     };
     for (const auto& [what, jour] : dressedDays)
         QTest::addRow("programme on a weekday with %s", what)
@@ -1899,6 +1904,15 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
                               "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
+            << "enregistrer.php"
+            << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
+    // The hours are one line of plain text too.
+    const QList<std::pair<const char*, QByteArray>> dressedHours = {
+        {"a line break", "18h00\n"},
+        {"a carriage return and a line break", "18h00\r\n"},
+        {"a tab", "\t18h00"}};
+    for (const auto& [what, heure] : dressedHours)
+        QTest::addRow("programme at an hour with %s", what)
             << "enregistrer.php"
             << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
     // What a user types: a day's name in any case, with a date or a frequency; an hour or a span.
@@ -1937,6 +1951,11 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("cell at %s", horaire)
             << "enregistrer_cellule.php"
             << "json" << json(cellBody, "horaire", horaire) << "cellules" << cellHoursRefusal;
+    for (const auto& [what, horaire] : dressedHours)
+        QTest::addRow("cell at an hour with %s", what)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "horaire", QString::fromLatin1(horaire)) << "cellules"
+            << cellHoursRefusal;
     for (const auto& [jour, horaire] : QList<std::pair<const char*, const char*>>{
              {"Lundi", "19h00 - 21h00"}, {"Mardi et jeudi", "18:30-20:00"}, {"tous les samedis", "16h"}}) {
         QJsonObject body = cellBody;
@@ -1977,6 +1996,53 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
             QTest::addRow("%s with %s", qPrintable(table), what)
                 << route << "multipart" << agenda + fields << table << missingRefusal;
     }
+
+    // Nor do characters that show nothing, alone or with blanks, in any required field.
+    const QList<std::pair<const char*, QString>> invisibles = {
+        {"a zero-width space", QString(QChar(0x200B))},
+        {"a braille blank", QString(QChar(0x2800))},
+        {"a Hangul filler", QString(QChar(0x3164))},
+        {"a Hangul initial filler", QString(QChar(0x115F))},
+        {"a Hangul medial filler", QString(QChar(0x1160))},
+        {"a half-width Hangul filler", QString(QChar(0xFFA0))},
+        {"a NUL", QString(QChar(0))},
+        {"a blank and a byte-order mark", QLatin1Char(' ') + QString(QChar(0xFEFF))},
+        {"bidi isolates around a no-break space", QString(QChar(0x2066)) + QChar(0xA0) + QChar(0x2069)},
+        {"a private-use character past the first plane", QString::fromUcs4(U"\U000F0001")},
+    };
+    for (const auto& [what, value] : invisibles) {
+        const QByteArray encoded = value.toUtf8().toPercentEncoding();
+        QTest::addRow("meeting with an agenda of %s", what)
+            << "enregistrer_reunion.php"
+            << "multipart"
+            << "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3&eglise_locale="
+               "Bethel&ordre_du_jour=" +
+                   encoded
+            << "reunion" << missingRefusal;
+        QTest::addRow("youth meeting for a church of %s", what)
+            << "YULMARO/enregistrer_reunionYULMARO.php"
+            << "multipart"
+            << "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3&ordre_du_jour="
+               "Budget&eglise_locale=" +
+                   encoded
+            << "reunion_yulmaro" << missingRefusal;
+        QTest::addRow("programme named %s", what)
+            << "enregistrer.php"
+            << "form"
+            << "jour=Dimanche&libelle=" + encoded + "&heure=09h00&nom_eglise=Bethel"
+            << "programmes_culte" << QStringLiteral("Le champ « libelle » est obligatoire.");
+        QTest::addRow("cell led by %s", what) << "enregistrer_cellule.php"
+                                              << "json" << json(cellBody, "responsable", value) << "cellules"
+                                              << QStringLiteral("Tous les champs sont obligatoires.");
+    }
+    // A joiner between visible characters is part of what they show.
+    QTest::newRow("programme named with joined emoji")
+        << "enregistrer.php"
+        << "form"
+        << "jour=Dimanche&libelle=" +
+               QStringLiteral("Culte 👨‍👩‍👧").toUtf8().toPercentEncoding() +
+               "&heure=09h00&nom_eglise=Bethel"
+        << "programmes_culte" << QString();
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")
