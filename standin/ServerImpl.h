@@ -29,9 +29,10 @@ namespace standin {
 
 // Larger bodies get 413 before any handler sees them: photos and PDFs stay far below.
 inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
-// How much of a body sent without a declared length is still read, and dropped, past kMaxBodyBytes
-// before the 413: a server that closes its side on unread bytes resets the connection, and the
-// client, still sending, then loses the refusal with it. Beyond this the connection is closed.
+// How much of a body past kMaxBodyBytes is still read, and dropped, before the 413: a server that
+// closes its side on unread bytes resets the connection, and the client, still sending, then loses
+// the refusal with it. Beyond this a body sent in chunks has its connection closed, and a longer
+// declared length is refused at once.
 inline constexpr std::size_t kMaxDrainBytes = 3 * kMaxBodyBytes;
 
 // A text field longer than this, in characters, is refused: names, addresses, phone numbers and

@@ -510,6 +510,7 @@ private slots:
     void stopDoesNotWaitForAnIdleClient();
     void slowClientIsAnswered();
     void silentConnectionsHoldUpNoClient();
+    void waitingBodiesHoldUpNoClient();
     void slowRequestIsCutOff_data();
     void slowRequestIsCutOff();
 
@@ -1224,11 +1225,51 @@ void StandinTest::silentConnectionsHoldUpNoClient()
     QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(true));
 }
 
+// Nor do connections that send a whole head and then their body slowly, in part or not at all: a
+// client that speaks is answered at once, however many more of them there are than workers.
+void StandinTest::waitingBodiesHoldUpNoClient()
+{
+    Options options;
+    options.fastPasswordHashing = true;
+    // Far longer than the client below waits: a worker held by a body would stay held.
+    options.requestTimeoutMs = 120 * 1000;
+    Server server(options);
+    QVERIFY(server.start());
+    const QByteArray head = "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n";
+    const QList<QByteArray> starts = {
+        head + "Content-Length: 100\r\n\r\n",
+        head + "Content-Length: 100\r\n\r\nlogin=bn&pass",
+        head + "Transfer-Encoding: chunked\r\n\r\n8\r\nlogin=bn\r\n",
+        head + "Transfer-Encoding: chunked\r\n\r\n",
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < int(CPPHTTPLIB_THREAD_POOL_COUNT) + 8; ++i) {
+        auto& socket = waiting.emplace_back(std::make_unique<QTcpSocket>());
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+        QVERIFY(socket->waitForConnected(5000));
+        socket->write(starts.at(i % starts.size()));
+        QVERIFY(socket->waitForBytesWritten(5000));
+    }
+    httplib::Client speaking("127.0.0.1", server.port());
+    speaking.set_read_timeout(20, 0);
+    const Answer answer = answerOf(speaking.Post(
+        "/taviro/connexion.php", form(QStringLiteral("personne"), QStringLiteral("x")).toStdString(),
+        "application/x-www-form-urlencoded"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
+}
+
 void StandinTest::slowRequestIsCutOff_data()
 {
     QTest::addColumn<QByteArray>("start");
 
     QTest::newRow("its head a byte at a time") << QByteArray("GET /taviro/x.php HTTP/1.1\r\nX-Goutte: ");
+    QTest::newRow("its head, then no body") << QByteArray(
+        "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n");
+    QTest::newRow("its body in chunks a byte at a time") << QByteArray(
+        "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "100000\r\nlogin=");
     QTest::newRow("its body a byte at a time") << QByteArray(
         "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nlogin=");
