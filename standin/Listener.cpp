@@ -69,7 +69,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view withoutOuterBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -98,7 +98,7 @@ std::optional<Listener::Body> framingOf(std::string_view head)
         if (colon == std::string_view::npos)
             continue;
         const std::string_view name = line.substr(0, colon);
-        const std::string_view value = trimmed(line.substr(colon + 1));
+        const std::string_view value = withoutOuterBlanks(line.substr(colon + 1));
         if (equalsIgnoringCase(name, "Transfer-Encoding")) {
             if (coded || !equalsIgnoringCase(value, "chunked"))
                 return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<Listener::Body> framingOf(std::string_view head)
 // gives none.
 std::optional<std::uint64_t> chunkSize(std::string_view line)
 {
-    line = trimmed(line.substr(0, line.find(';')));
+    line = withoutOuterBlanks(line.substr(0, line.find(';')));
     std::uint64_t size = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size, 16);
     if (line.empty() || error != std::errc() || end != line.data() + line.size())
@@ -426,7 +426,7 @@ Listener::Progress Listener::takeBody(Connection& connection, std::string_view b
             const std::string line = std::move(body.line);
             body.line.clear();
             if (body.step == Body::Step::Trailer) {
-                if (trimmed(std::string_view(line).substr(0, line.size() - 1)).empty())
+                if (withoutOuterBlanks(std::string_view(line).substr(0, line.size() - 1)).empty())
                     return Progress::Whole; // the blank line after the last chunk
                 break;
             }
