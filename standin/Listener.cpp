@@ -1,12 +1,16 @@
 #include "Listener.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -24,8 +28,12 @@ using Clock = Listener::Clock;
 // A request's head (its request line and headers) larger than this is no request this server
 // answers: its connection is closed. httplib refuses a request line past 8 KiB by itself.
 constexpr std::size_t kMaxHeadBytes = 64 * 1024;
-// What one read of a connection takes at most.
-constexpr std::size_t kReadPiece = 16 * 1024;
+// What one read of a connection takes at most, and how many reads one connection gets before the
+// others are looked at again.
+constexpr std::size_t kReadPiece = 64 * 1024;
+constexpr int kReadsInTurn = 4;
+// A chunk's size line or a trailer line longer than this frames no body this server reads.
+constexpr std::size_t kMaxChunkLine = 4096;
 
 // Milliseconds from now to `deadline` for poll(), rounded up so that a wait never ends just short of
 // it; 0 once it has passed.
@@ -53,24 +61,91 @@ void closeConnection(socket_t socket)
     ::close(socket);
 }
 
-// Whether the request's head has come whole: the blank line after its headers.
-bool headComplete(const std::string& received, std::size_t before)
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return received.find("\r\n\r\n", before < 3 ? 0 : before - 3) != std::string::npos;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-// A connection as httplib reads and writes it: first the bytes that came while it waited for its
-// head, then the socket's own. Every read waits at most until the request's deadline, every write
-// at most the write time-out, and neither once the connections stop.
+std::string_view withoutOuterBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// How the head frames its body, as httplib will read it: chunks when its transfer coding is
+// "chunked", else the length it declares once, in digits, else none. Framing a reader could take
+// otherwise (two lengths, another coding, a length that is no number) is left to httplib to refuse,
+// from the head alone.
+std::optional<Listener::Body> framingOf(std::string_view head)
+{
+    Listener::Body body;
+    std::optional<std::uint64_t> length;
+    bool lengthUnclear = false;
+    bool coded = false;
+    std::size_t at = head.find("\r\n"); // past the request line
+    while (at != std::string_view::npos && at + 2 < head.size()) {
+        const std::size_t start = at + 2;
+        at = head.find("\r\n", start);
+        const std::string_view line =
+            head.substr(start, at == std::string_view::npos ? head.npos : at - start);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view name = line.substr(0, colon);
+        const std::string_view value = withoutOuterBlanks(line.substr(colon + 1));
+        if (equalsIgnoringCase(name, "Transfer-Encoding")) {
+            if (coded || !equalsIgnoringCase(value, "chunked"))
+                return std::nullopt;
+            coded = true;
+        } else if (equalsIgnoringCase(name, "Content-Length")) {
+            std::uint64_t number = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            lengthUnclear = lengthUnclear || length || value.empty() || error != std::errc() ||
+                            end != value.data() + value.size();
+            length = number;
+        }
+    }
+    if (coded) {
+        body.framing = Listener::Body::Framing::Chunked;
+    } else if (lengthUnclear) {
+        return std::nullopt;
+    } else if (length && *length > 0) {
+        body.framing = Listener::Body::Framing::Length;
+        body.left = *length;
+    }
+    return body;
+}
+
+// The size of a chunk from its line ("1a3f", maybe with extensions after ";"); none for a line that
+// gives none.
+std::optional<std::uint64_t> chunkSize(std::string_view line)
+{
+    line = withoutOuterBlanks(line.substr(0, line.find(';')));
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size, 16);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size())
+        return std::nullopt;
+    return size;
+}
+
+// A connection as httplib reads and writes it: its request, come whole, from what was kept of it (the
+// socket is never read again, so no read waits on the client), and the socket for the answer. Every
+// write waits at most the write time-out, and not once the connections stop.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(Listener::Connection connection, int stopFd, std::chrono::seconds writeTimeout)
-        : m_socket(connection.socket), m_buffer(std::move(connection.received)),
-          m_deadline(connection.deadline), m_stopFd(stopFd), m_writeTimeout(writeTimeout)
+        : m_socket(connection.socket), m_buffer(std::move(connection.received)), m_stopFd(stopFd),
+          m_writeTimeout(writeTimeout)
     {
     }
 
-    bool is_readable() const override { return m_offset < m_buffer.size() || waitFor(POLLIN, m_deadline); }
+    bool is_readable() const override { return m_offset < m_buffer.size(); }
 
     bool is_writable() const override
     {
@@ -86,17 +161,6 @@ public:
 
     ssize_t read(char* ptr, size_t size) override
     {
-        if (m_offset == m_buffer.size()) {
-            // A large read goes straight to the caller, a small one through the buffer.
-            if (size >= kReadPiece)
-                return receive(ptr, size);
-            m_buffer.resize(kReadPiece);
-            const ssize_t count = receive(m_buffer.data(), m_buffer.size());
-            m_buffer.resize(count > 0 ? std::size_t(count) : 0);
-            m_offset = 0;
-            if (count <= 0)
-                return count;
-        }
         const std::size_t count = std::min(size, m_buffer.size() - m_offset);
         std::memcpy(ptr, m_buffer.data() + m_offset, count);
         m_offset += count;
@@ -127,8 +191,8 @@ public:
     socket_t socket() const override { return m_socket; }
 
 private:
-    // Until the socket can be read or written (or has failed, which the read or write then tells),
-    // `until` passed, or the connections stopped.
+    // Until the socket can be written (or has failed, which the write then tells), `until` passed, or
+    // the connections stopped.
     bool waitFor(short events, Clock::time_point until) const
     {
         for (;;) {
@@ -137,17 +201,6 @@ private:
             if (ready < 0 && errno == EINTR)
                 continue;
             return ready > 0 && fds[1].revents == 0 && fds[0].revents != 0;
-        }
-    }
-
-    ssize_t receive(char* ptr, size_t size)
-    {
-        for (;;) {
-            if (!waitFor(POLLIN, m_deadline))
-                return -1;
-            const ssize_t count = ::recv(m_socket, ptr, size, MSG_DONTWAIT);
-            if (count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-                return count;
         }
     }
 
@@ -169,7 +222,6 @@ private:
     socket_t m_socket;
     std::string m_buffer;
     std::size_t m_offset = 0;
-    Clock::time_point m_deadline;
     int m_stopFd;
     std::chrono::seconds m_writeTimeout;
 };
@@ -208,7 +260,7 @@ bool Listener::process_and_close_socket(socket_t sock)
             closeConnection(sock);
             return false;
         }
-        m_accepted.push_back({sock, Clock::now() + m_requestTimeout, {}});
+        m_accepted.push_back({sock, Clock::now() + m_requestTimeout, {}, 0, {}});
     }
     notify(m_wake);
     return true;
@@ -221,7 +273,7 @@ void Listener::startConnections()
         m_stopping = false;
     }
     drain(m_stop);
-    m_waiter = std::thread([this] { waitForHeads(); });
+    m_waiter = std::thread([this] { waitForRequests(); });
     // As many workers as httplib would have.
     const unsigned workers = CPPHTTPLIB_THREAD_POOL_COUNT;
     for (unsigned i = 0; i < workers; ++i)
@@ -250,10 +302,11 @@ void Listener::stopConnections()
     m_ready.clear();
 }
 
-void Listener::waitForHeads()
+void Listener::waitForRequests()
 {
     std::vector<Connection> waiting;
     std::vector<pollfd> fds;
+    std::string piece(kReadPiece, '\0');
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -279,27 +332,25 @@ void Listener::waitForHeads()
         std::vector<Connection> whole;
         for (std::size_t i = 0; i < waiting.size(); ++i) {
             Connection& connection = waiting[i];
-            bool open = true;
-            if (fds[i + 1].revents != 0) {
-                const std::size_t before = connection.received.size();
-                connection.received.resize(before + kReadPiece);
-                const ssize_t count =
-                    ::recv(connection.socket, connection.received.data() + before, kReadPiece, MSG_DONTWAIT);
-                connection.received.resize(before + std::size_t(std::max<ssize_t>(count, 0)));
-                if (count > 0 && headComplete(connection.received, before)) {
-                    whole.push_back(std::move(connection));
-                    continue;
-                }
-                // Closed, failed, or a head past any request's.
-                open = (count > 0 || (count < 0 && (errno == EAGAIN || errno == EINTR))) &&
-                       connection.received.size() <= kMaxHeadBytes;
+            Progress progress = Progress::Coming;
+            // A few reads in turn, so that a client sending fast keeps no other waiting long.
+            for (int turn = 0; fds[i + 1].revents != 0 && turn < kReadsInTurn; ++turn) {
+                const ssize_t count = ::recv(connection.socket, piece.data(), piece.size(), MSG_DONTWAIT);
+                if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                    break;
+                // Closed or failed before its request came whole, or sent what this server reads no
+                // further.
+                progress = count > 0 ? take(connection, std::string_view(piece.data(), std::size_t(count)))
+                                     : Progress::Refused;
+                if (progress != Progress::Coming)
+                    break;
             }
-            if (open && now >= connection.deadline)
-                open = false; // too slow
-            if (open)
+            if (progress == Progress::Whole)
+                whole.push_back(std::move(connection));
+            else if (progress == Progress::Coming && now < connection.deadline)
                 still.push_back(std::move(connection));
             else
-                closeConnection(connection.socket);
+                closeConnection(connection.socket); // refused, or too slow
         }
         waiting = std::move(still);
         if (!whole.empty()) {
@@ -312,6 +363,103 @@ void Listener::waitForHeads()
     }
     for (const Connection& connection : waiting)
         closeConnection(connection.socket);
+}
+
+Listener::Progress Listener::take(Connection& connection, std::string_view bytes) const
+{
+    if (connection.headEnd > 0)
+        return takeBody(connection, bytes);
+    std::string& received = connection.received;
+    const std::size_t before = received.size();
+    received.append(bytes);
+    const std::size_t blankLine = received.find("\r\n\r\n", before < 3 ? 0 : before - 3);
+    if (blankLine == std::string::npos)
+        return received.size() <= kMaxHeadBytes ? Progress::Coming : Progress::Refused;
+    connection.headEnd = blankLine + 4;
+    const std::optional<Body> body = framingOf(std::string_view(received).substr(0, connection.headEnd));
+    const std::string rest = received.substr(connection.headEnd);
+    received.resize(connection.headEnd);
+    // A body framed as httplib would not read it: httplib refuses the head on its own.
+    if (!body || body->framing == Body::Framing::None)
+        return Progress::Whole;
+    connection.body = *body;
+    // A declared length past what is ever read: refused from the head at once, nothing read.
+    if (body->framing == Body::Framing::Length &&
+        body->left > std::max<std::uint64_t>(m_drainLimit, payload_max_length_))
+        return Progress::Whole;
+    return rest.empty() ? Progress::Coming : takeBody(connection, rest);
+}
+
+// A body within the payload limit is kept whole. Past it, httplib refuses a declared length by the
+// length alone, and a chunked body once it has read past the limit: so the bytes past what it needs
+// for that are read and dropped, up to the drain limit.
+Listener::Progress Listener::takeBody(Connection& connection, std::string_view bytes) const
+{
+    Body& body = connection.body;
+    const auto keep = [&](std::string_view kept) { connection.received.append(kept); };
+    if (body.framing == Body::Framing::Length) {
+        const std::size_t taking = std::size_t(std::min<std::uint64_t>(bytes.size(), body.left));
+        if (body.taken + body.left <= payload_max_length_)
+            keep(bytes.substr(0, taking));
+        body.taken += taking;
+        body.left -= taking;
+        return body.left == 0 ? Progress::Whole : Progress::Coming;
+    }
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const bool keeping = body.taken <= payload_max_length_;
+        switch (body.step) {
+        case Body::Step::Size:
+        case Body::Step::Trailer: {
+            const std::size_t lineEnd = bytes.find('\n', at);
+            const std::size_t upTo = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+            const std::string_view part = bytes.substr(at, upTo - at);
+            body.line.append(part);
+            if (keeping)
+                keep(part);
+            at = upTo;
+            // A line past any chunk's, or one that gives no size: httplib refuses what it has.
+            if (body.line.size() > kMaxChunkLine)
+                return Progress::Whole;
+            if (lineEnd == std::string_view::npos)
+                break;
+            const std::string line = std::move(body.line);
+            body.line.clear();
+            if (body.step == Body::Step::Trailer) {
+                if (withoutOuterBlanks(std::string_view(line).substr(0, line.size() - 1)).empty())
+                    return Progress::Whole; // the blank line after the last chunk
+                break;
+            }
+            const std::optional<std::uint64_t> size =
+                chunkSize(std::string_view(line).substr(0, line.size() - 1));
+            if (!size)
+                return Progress::Whole;
+            body.step = *size == 0 ? Body::Step::Trailer : Body::Step::Data;
+            body.left = *size;
+            break;
+        }
+        case Body::Step::Data:
+        case Body::Step::DataEnd: {
+            const std::size_t taking = std::size_t(std::min<std::uint64_t>(bytes.size() - at, body.left));
+            if (keeping)
+                keep(bytes.substr(at, taking));
+            at += taking;
+            body.left -= taking;
+            if (body.step == Body::Step::Data) {
+                body.taken += taking;
+                if (body.taken > m_drainLimit)
+                    return Progress::Refused;
+            }
+            if (body.left == 0) {
+                // After a chunk's data, its line end.
+                body.left = body.step == Body::Step::Data ? 2 : 0;
+                body.step = body.step == Body::Step::Data ? Body::Step::DataEnd : Body::Step::Size;
+            }
+            break;
+        }
+        }
+    }
+    return Progress::Coming;
 }
 
 void Listener::work()

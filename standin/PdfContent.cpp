@@ -861,8 +861,9 @@ private:
                 if (keep == Keep::All)
                     value.items.append(std::move(*item));
             }
-        case Token::Kind::DictOpen:
+        case Token::Kind::DictOpen: {
             value.type = Value::Type::Dict;
+            QSet<QByteArray> keptKeys;
             for (;;) {
                 const Token key = lexer.next();
                 if (key.kind == Token::Kind::DictClose)
@@ -876,6 +877,15 @@ private:
                      (key.text == "Type" || key.text == "N" || key.text == "First" || key.text == "Filter" ||
                       key.text == "DecodeParms" || key.text == "W" || key.text == "Index" ||
                       key.text == "Size" || key.text == "Prev" || key.text == "XRefStm"));
+                // Readers differ on which value of a key given twice they take (this check would read
+                // the first, some take the last): a key this check reads may be given once only.
+                if (kept) {
+                    if (keptKeys.contains(key.text)) {
+                        m_refused = true;
+                        return std::nullopt;
+                    }
+                    keptKeys.insert(key.text);
+                }
                 std::optional<Value> item = parse(lexer, depth + 1, kept ? Keep::All : Keep::Nothing);
                 if (!item)
                     return std::nullopt;
@@ -891,6 +901,7 @@ private:
                     value.items.append(std::move(*item));
                 }
             }
+        }
         case Token::Kind::End:
         case Token::Kind::ArrayClose:
         case Token::Kind::DictClose:

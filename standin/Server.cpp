@@ -131,9 +131,9 @@ bool readBody(const httplib::Request& req, httplib::Response& res, const httplib
 {
     std::size_t received = 0;
     bool tooLarge = false;
-    // httplib enforces the limit on a declared length only, and then reads the whole body itself before
-    // the 413; a chunked body is counted here, kept up to the limit, then read and dropped up to the
-    // drain bound.
+    // httplib enforces the limit on a declared length only; a chunked body is counted here, kept up to
+    // the limit, then read and dropped. The listener has read either whole, past the limit only up to
+    // the drain bound.
     const auto admit = [&](std::size_t length) {
         received += length;
         tooLarge = received > kMaxBodyBytes;
@@ -363,6 +363,7 @@ Server::Impl::Impl(Options opts) : options(std::move(opts))
     });
     // One request per connection (see Listener), each within its time.
     http.setRequestTimeout(std::chrono::milliseconds(options.requestTimeoutMs));
+    http.setDrainLimit(kMaxDrainBytes);
     const httplib::Server::Handler withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
         dispatch(req, res, nullptr);
     };

@@ -29,9 +29,10 @@ namespace standin {
 
 // Larger bodies get 413 before any handler sees them: photos and PDFs stay far below.
 inline constexpr std::size_t kMaxBodyBytes = 20 * 1024 * 1024;
-// How much of a body sent without a declared length is still read, and dropped, past kMaxBodyBytes
-// before the 413: a server that closes its side on unread bytes resets the connection, and the
-// client, still sending, then loses the refusal with it. Beyond this the connection is closed.
+// How much of a body past kMaxBodyBytes is still read, and dropped, before the 413: a server that
+// closes its side on unread bytes resets the connection, and the client, still sending, then loses
+// the refusal with it. Beyond this a body sent in chunks has its connection closed, and a longer
+// declared length is refused at once.
 inline constexpr std::size_t kMaxDrainBytes = 3 * kMaxBodyBytes;
 
 // A text field longer than this, in characters, is refused: names, addresses, phone numbers and
@@ -198,9 +199,9 @@ bool seedDemoCells(Server::Impl& server);
 void registerProgrammeRoutes(Server::Impl& server);
 bool seedDemoProgrammes(Server::Impl& server);
 // Days and hours typed as free text, for a programme and a cell alike (programmes.cpp): the day
-// names a day of the week ("Mardi et jeudi") on one line of plain text (no control character, no
+// names a day of the week ("Mardi et jeudi") on one line of plain text (isPlainLine, and no
 // markup), the hours are one time or a span of two ("18h", "09h00 - 11h00", "18:30-20:00"), each of
-// 00 to 23 hours.
+// 00 to 23 hours, on one line of plain text too.
 bool namesWeekday(const QString& jour);
 bool isHoursText(const QString& text);
 

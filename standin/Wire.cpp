@@ -1,7 +1,10 @@
 #include "Wire.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <QTime>
+
+#include <algorithm>
 
 namespace standin {
 
@@ -100,6 +103,40 @@ bool isTimeOfDay(const QString& text, bool seconds)
     if (!(seconds ? longShape : shortShape).match(text).hasMatch())
         return false;
     return QTime::fromString(text, seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")).isValid();
+}
+
+namespace {
+
+// A control, format or private-use character: nothing a reader sees as text.
+bool isNoText(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Other_PrivateUse;
+}
+
+} // namespace
+
+bool isInvisibleCharacter(char32_t c)
+{
+    return isNoText(c) || QChar::isSpace(c) || c == 0x2800 || c == 0x115F || c == 0x1160 || c == 0x3164 ||
+           c == 0xFFA0;
+}
+
+bool isBlank(QStringView text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::all_of(characters.cbegin(), characters.cend(),
+                       [](uint c) { return isInvisibleCharacter(char32_t(c)); });
+}
+
+bool isPlainLine(QStringView text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::none_of(characters.cbegin(), characters.cend(), [](uint u) {
+        const char32_t c = char32_t(u);
+        return isNoText(c) || c == char32_t(QChar::LineSeparator) || c == char32_t(QChar::ParagraphSeparator);
+    });
 }
 
 QByteArray mediaType(QByteArrayView contentTypeHeader)

@@ -45,4 +45,16 @@ std::optional<qint64> headCount(const QString& text);
 // `seconds`.
 bool isTimeOfDay(const QString& text, bool seconds);
 
+// Text as a reader sees it. Beside the blanks and the control characters, some characters show
+// nothing: the format characters (a zero-width space, a direction mark, override or isolate, a
+// byte-order mark), the private-use ones (whatever a font draws there, it is no text), and the few
+// drawn as a blank (the braille blank, the Hangul fillers).
+bool isInvisibleCharacter(char32_t c);
+// Whether text shows nothing: a required field holding only such characters is as empty as a field
+// left empty.
+bool isBlank(QStringView text);
+// Whether text is one line of plain text, shown as it is stored: no control character, no line or
+// paragraph separator, no format or private-use character.
+bool isPlainLine(QStringView text);
+
 } // namespace standin

@@ -51,7 +51,7 @@ void bilanApi(Exchange& exchange)
     if (!body)
         return;
     const QJsonValue church = body->value(QStringLiteral("eglise_locale"));
-    if (!church.isString() || church.toString().trimmed().isEmpty()) {
+    if (!church.isString() || isBlank(church.toString())) {
         exchange.fail(400, QStringLiteral("Le champ « eglise_locale » est obligatoire."));
         return;
     }

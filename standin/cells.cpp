@@ -92,7 +92,7 @@ void enregistrerCellule(Exchange& exchange)
             exchange.fail(400, QStringLiteral("Champ manquant ou invalide : %1.").arg(key));
             return;
         }
-        if (value.toString().trimmed().isEmpty()) {
+        if (isBlank(value.toString())) {
             exchange.fail(400, QStringLiteral("Tous les champs sont obligatoires."));
             return;
         }

@@ -102,7 +102,7 @@ std::optional<QString> expenseText(const QJsonObject& body, const QString& key)
 std::optional<QString> expenseChurch(Exchange& exchange, const QJsonObject& body)
 {
     const std::optional<QString> church = expenseText(body, QStringLiteral("eglise_locale"));
-    if (!church || church->trimmed().isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.fail(400, QStringLiteral("Le champ « eglise_locale » est obligatoire."));
         return std::nullopt;
     }
@@ -144,7 +144,7 @@ void ajouterTypeDepense(Exchange& exchange, const ExpenseBook& book)
     if (!church)
         return;
     const std::optional<QString> libelle = expenseText(*body, QStringLiteral("libelle"));
-    if (!libelle || libelle->trimmed().isEmpty()) {
+    if (!libelle || isBlank(*libelle)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral("Le libellé est obligatoire.")));
         return;
     }
@@ -221,7 +221,7 @@ void ajouterDepense(Exchange& exchange, const ExpenseBook& book)
         return;
     }
     const std::optional<QString> type = expenseText(*body, QStringLiteral("type_depense"));
-    if (!type || type->trimmed().isEmpty()) {
+    if (!type || isBlank(*type)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral("Le type de dépense est obligatoire.")));
         return;
     }

@@ -165,7 +165,7 @@ void deleteIncome(Exchange& exchange, const QString& idText, const QString& tabl
 void listeDimesOffrandes(Exchange& exchange)
 {
     const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
-    if (!church || church->trimmed().isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.fail(400, QStringLiteral("Le paramètre « eglise_locale » est obligatoire."));
         return;
     }
@@ -204,7 +204,7 @@ void enregistrerDimesOffrande(Exchange& exchange)
     const std::optional<qint64> offrandes = incomeFrancs(request.field(QStringLiteral("offrandes")));
     const QString church = request.field(QStringLiteral("egliseLocale"));
     QString refusal;
-    if (church.trimmed().isEmpty())
+    if (isBlank(church))
         refusal = QStringLiteral("Le nom de l'église locale est obligatoire.");
     else if (!day)
         refusal = QStringLiteral("La date doit être une date valide au format AAAA-MM-JJ.");
@@ -261,14 +261,14 @@ void enregistrerDon(Exchange& exchange)
     const std::optional<qint64> francs = incomeFrancs(*valeur);
     const std::optional<QDate> day = incomeDay(*dateDon);
     QString refusal;
-    if (church->trimmed().isEmpty())
+    if (isBlank(*church))
         refusal = QStringLiteral("Le nom de l'église locale est obligatoire.");
     else if (!francs)
         refusal = QStringLiteral("La valeur du don doit être un nombre entier de francs.");
     // A gift of nothing is no gift: like every other amount, zero is refused.
     else if (*francs == 0)
         refusal = QStringLiteral("La valeur du don doit être un nombre entier de francs, positif.");
-    else if (nature->trimmed().isEmpty())
+    else if (isBlank(*nature))
         refusal = QStringLiteral("La nature du don est obligatoire.");
     else if (!day)
         refusal = QStringLiteral("La date du don doit être une date valide au format AAAA-MM-JJ.");
@@ -291,7 +291,7 @@ void listerDons(Exchange& exchange)
         return;
     const RecordedRequest& request = exchange.request;
     const QString church = request.field(QStringLiteral("eglise_locale"));
-    if (church.trimmed().isEmpty()) {
+    if (isBlank(church)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral("Le nom de l'église locale est obligatoire.")));
         return;
     }
@@ -348,7 +348,7 @@ void ajouterCollecteSpeciale(Exchange& exchange)
     }
     const std::optional<QDate> day = incomeDay(*date);
     QString refusal;
-    if (church->trimmed().isEmpty())
+    if (isBlank(*church))
         refusal = QStringLiteral("Le nom de l'église locale est obligatoire.");
     else if (!hundredths || *hundredths == 0)
         refusal = QStringLiteral("Le montant doit être un nombre positif avec au plus deux décimales.");
@@ -373,7 +373,7 @@ void listerCollectesSpeciales(Exchange& exchange)
     if (!body)
         return;
     const std::optional<QString> church = incomeText(*body, QStringLiteral("eglise_locale"));
-    if (!church || church->trimmed().isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral("Le nom de l'église locale est obligatoire.")));
         return;
     }

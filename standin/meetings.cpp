@@ -188,7 +188,7 @@ void enregistrerReunion(const MeetingFlavour& flavour, Exchange& exchange)
     const RecordedRequest& r = exchange.request;
     // Blanks alone fill no field: an agenda or a church of spaces is as missing as an empty one.
     for (const QString& name : names) {
-        if (r.field(name).trimmed().isEmpty()) {
+        if (isBlank(r.field(name))) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs obligatoires.")));
             return;

@@ -453,7 +453,7 @@ QString containsPattern(const QString& text)
 std::optional<QString> searchedName(Exchange& exchange)
 {
     const std::optional<QString> nom = exchange.request.queryValue(QStringLiteral("nom"));
-    if (!nom || nom->trimmed().isEmpty()) {
+    if (!nom || isBlank(*nom)) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom."));
         return std::nullopt;
     }

@@ -77,7 +77,7 @@ void enregistrerProgramme(Exchange& exchange)
     for (const QString& name : names) {
         const QString value = exchange.request.field(name);
         // Refused values are answered as a refused save, which the form shows as such.
-        if (value.trimmed().isEmpty()) {
+        if (isBlank(value)) {
             exchange.reply(200,
                            JsonReply::failure(QStringLiteral("Le champ « %1 » est obligatoire.").arg(name)));
             return;
@@ -105,14 +105,12 @@ void enregistrerProgramme(Exchange& exchange)
 
 // The day is typed freely, but names a day of the week: "Dimanche", "Mardi et jeudi",
 // "Dimanche 4 janvier", "Tous les dimanches". It is one line of plain text, shown as it is stored: a
-// control character (a NUL, a line break) or markup around the weekday is refused.
+// control or format character (a NUL, a line break, a direction override) or markup around the
+// weekday is refused.
 bool namesWeekday(const QString& jour)
 {
-    for (const QChar c : jour) {
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.category() == QChar::Other_Control ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false;
-    }
+    if (!isPlainLine(jour) || jour.contains(QLatin1Char('<')) || jour.contains(QLatin1Char('>')))
+        return false;
     static const QRegularExpression weekday(
         QStringLiteral("\\b(lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)s?\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -120,14 +118,15 @@ bool namesWeekday(const QString& jour)
 }
 
 // The hours are typed freely too, as a time or a span of two: "18h", "09h00 - 11h00", "9h30 à 11h",
-// "18:30-20:00" (hours 0 to 23, minutes 00 to 59: midnight is 00h00).
+// "18:30-20:00" (hours 0 to 23, minutes 00 to 59: midnight is 00h00), on one line of plain text as
+// the day.
 bool isHoursText(const QString& text)
 {
     static const QString time = QStringLiteral("(?:[01]?\\d|2[0-3])(?: ?[hH] ?(?:[0-5]\\d)?|:[0-5]\\d)");
     static const QRegularExpression shape(
         QStringLiteral("^\\s*(?:de\\s+)?%1(?:\\s*(?:-|–|—|à|a)\\s*%1)?\\s*$").arg(time),
         QRegularExpression::CaseInsensitiveOption);
-    return shape.match(text).hasMatch();
+    return isPlainLine(text) && shape.match(text).hasMatch();
 }
 
 void registerProgrammeRoutes(Server::Impl& server)

@@ -119,7 +119,7 @@ std::optional<bool> exists(Server::Impl& server, const QString& sql, const QStri
 std::optional<QPair<int, QString>> accountDataRefusal(Server::Impl& server, const QString& login,
                                                       const QString& email, const QString& password)
 {
-    if (login.trimmed().isEmpty())
+    if (isBlank(login))
         return QPair<int, QString>(400, QStringLiteral("Veuillez entrer un login."));
     if (!isEmailAddress(email))
         return QPair<int, QString>(400, QStringLiteral("Veuillez entrer une adresse email valide."));
@@ -192,11 +192,11 @@ void finaliserInscription(Exchange& exchange)
     const QString church = body->value(QStringLiteral("nom_eglise")).toString();
     const QString contact = body->value(QStringLiteral("contact")).toString();
     const QString localisation = body->value(QStringLiteral("localisation")).toString();
-    if (church.trimmed().isEmpty() || church == kPlaceholderChurch) {
+    if (isBlank(church) || church == kPlaceholderChurch) {
         refuse(QStringLiteral("Le nom de l'église est manquant."));
         return;
     }
-    if (contact.trimmed().isEmpty() || localisation.trimmed().isEmpty()) {
+    if (isBlank(contact) || isBlank(localisation)) {
         refuse(QStringLiteral("Le contact et la localisation de l'église sont obligatoires."));
         return;
     }

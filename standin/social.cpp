@@ -68,13 +68,13 @@ void saisieCasSocial(Exchange& exchange, const SocialBook& book)
     const std::optional<QString> person = text("personne_assistee");
     const std::optional<QString> summary = text("resume");
     const std::optional<QString> dateText = text("dateCas");
-    if (!church || church->isEmpty() || !person || !summary || !dateText) {
+    if (!church || isBlank(*church) || !person || !summary || !dateText) {
         exchange.fail(400,
                       QStringLiteral("Les champs « personne_assistee », « dateCas », « valeur_assistance », "
                                      "« resume » et « eglise_locale » sont obligatoires."));
         return;
     }
-    if (person->isEmpty()) {
+    if (isBlank(*person)) {
         exchange.reply(200,
                        JsonReply::failure(QStringLiteral("Le nom de la personne assistée est obligatoire.")));
         return;
@@ -104,7 +104,7 @@ void saisieCasSocial(Exchange& exchange, const SocialBook& book)
 void listeCasSociaux(Exchange& exchange, const SocialBook& book)
 {
     const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("eglise_locale"));
-    if (!church || church->trimmed().isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.reply(400, socialError(QStringLiteral("Le paramètre « eglise_locale » est obligatoire.")));
         return;
     }

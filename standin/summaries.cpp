@@ -44,7 +44,7 @@ QString frenchWeekday(const QDate& day)
 void listeResumes(Exchange& exchange)
 {
     const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
-    if (!church || church->trimmed().isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.fail(400, QStringLiteral("Le paramètre « nom_eglise » est obligatoire."));
         return;
     }
@@ -108,7 +108,7 @@ void supprimeResume(Exchange& exchange)
 std::optional<QString> missingText(const RecordedRequest& request, const QStringList& names)
 {
     for (const QString& name : names) {
-        if (request.field(name).trimmed().isEmpty())
+        if (isBlank(request.field(name)))
             return QStringLiteral("Le champ « %1 » est obligatoire.").arg(name);
     }
     return std::nullopt;

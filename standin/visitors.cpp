@@ -139,9 +139,9 @@ void enregistrerVisiteur(Exchange& exchange)
     const std::optional<QDate> day = strictDay(request.field(QStringLiteral("date_visite")));
     // Values the backend refuses are answered as a refused save, which the dialog shows as such.
     QString refusal;
-    if (nom.isEmpty())
+    if (isBlank(nom))
         refusal = QStringLiteral("Le nom et le prénom du visiteur sont obligatoires.");
-    else if (church.trimmed().isEmpty())
+    else if (isBlank(church))
         refusal = QStringLiteral("L'église locale est obligatoire.");
     else if (sexe != QStringLiteral("Masculin") && sexe != QStringLiteral("Féminin"))
         refusal = QStringLiteral("Le sexe doit être « Masculin » ou « Féminin ».");

@@ -326,7 +326,7 @@ void creationGroupe(Exchange& exchange)
         nom ? youthJsonText(exchange, *object, "eglise_locale") : std::nullopt;
     if (!church)
         return;
-    if (nom->trimmed().isEmpty() || church->trimmed().isEmpty()) {
+    if (isBlank(*nom) || isBlank(*church)) {
         exchange.reply(200, JsonReply::failure(QStringLiteral("Le nom du groupe et l'église sont requis.")));
         return;
     }

@@ -228,7 +228,7 @@ void saisieActiviteJeunesse(Exchange& exchange)
         return;
     for (int i = 0; i < names.size(); ++i) {
         // The summary alone may be left empty.
-        if (names.at(i) != QLatin1String("resume") && values->at(i).trimmed().isEmpty()) {
+        if (names.at(i) != QLatin1String("resume") && isBlank(values->at(i))) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("Le champ « %1 » est obligatoire.").arg(names.at(i))));
             return;
@@ -313,7 +313,7 @@ void enregistrerPresence(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Date invalide (aaaa-mm-jj attendu)."));
         return;
     }
-    if (values->at(1).isEmpty() || values->at(2).trimmed().isEmpty()) {
+    if (values->at(1).isEmpty() || isBlank(values->at(2))) {
         exchange.reply(
             200, JsonReply::failure(QStringLiteral("Le type d'activité et l'église sont obligatoires.")));
         return;
@@ -325,7 +325,7 @@ void enregistrerPresence(Exchange& exchange)
     }
     QStringList names;
     for (const QJsonValue& name : present.toArray()) {
-        if (!name.isString() || name.toString().trimmed().isEmpty()) {
+        if (!name.isString() || isBlank(name.toString())) {
             exchange.fail(400, QStringLiteral("Nom de jeune invalide dans jeunes_presents."));
             return;
         }
@@ -476,7 +476,7 @@ void enregistrerProgrammeJeunesse(Exchange& exchange)
         return;
     }
     for (const QString& value : *values) {
-        if (value.trimmed().isEmpty()) {
+        if (isBlank(value)) {
             exchange.reply(200, JsonReply::failure(QStringLiteral("Tous les champs sont obligatoires.")));
             return;
         }

@@ -101,7 +101,7 @@ std::optional<int> duesYear(const QString& text)
 
 bool duesChurchGiven(const std::optional<QString>& church)
 {
-    return church && !church->trimmed().isEmpty();
+    return church && !isBlank(*church);
 }
 
 // The church, the year and the optional month of a GET that reads a period; answers 400 itself and
@@ -307,8 +307,8 @@ void ajouterTypeCotisation(Exchange& exchange)
     const QJsonValue church = body->value(QStringLiteral("eglise_locale"));
     const std::optional<qint64> montant = duesInteger(body->value(QStringLiteral("montant")));
     const std::optional<qint64> year = duesInteger(body->value(QStringLiteral("annee")));
-    if (!libelle.isString() || libelle.toString().trimmed().isEmpty() || !church.isString() ||
-        church.toString().trimmed().isEmpty()) {
+    if (!libelle.isString() || isBlank(libelle.toString()) || !church.isString() ||
+        isBlank(church.toString())) {
         exchange.fail(400, QStringLiteral("Les champs « libelle » et « eglise_locale » sont obligatoires."));
         return;
     }
@@ -381,8 +381,8 @@ void ajouterCotisation(Exchange& exchange)
     const QString& church = texts.at(4);
     const QDate paid = QDate::fromString(texts.at(5), QStringLiteral("yyyy-MM-dd"));
     if (!idJeune || !hundredths || *hundredths <= 0 || !year || *year < 1900 || *year > 2100 ||
-        type.trimmed().isEmpty() || !kDuesMonths.contains(month) || church.trimmed().isEmpty() ||
-        !paid.isValid() || texts.at(5).size() != 10) {
+        isBlank(type) || !kDuesMonths.contains(month) || isBlank(church) || !paid.isValid() ||
+        texts.at(5).size() != 10) {
         exchange.fail(400, QStringLiteral("Données de cotisation invalides."));
         return;
     }

@@ -47,6 +47,8 @@ private slots:
     void sessionThatCannotBeWritten();
     void sessionIsTheUsersAlone_data();
     void sessionIsTheUsersAlone();
+    void filesAreClosedFromTheStart_data();
+    void filesAreClosedFromTheStart();
     void sessionChurch_data();
     void sessionChurch();
     void sessionChurchReadFromTheStore_data();
@@ -152,8 +154,7 @@ void TestSession::sessionIsTheUsersAlone_data()
 }
 
 // The session names who is logged in, and the folder it shares with the settings file holds the
-// access token: whenever the session is written, both the file and its folder are the user's alone.
-// The settings file itself, the user's own, is left as it is, closed to others by its folder.
+// access token: whenever the session is written, the folder and both files are the user's alone.
 void TestSession::sessionIsTheUsersAlone()
 {
     QFETCH(int, folderBefore);
@@ -181,9 +182,66 @@ void TestSession::sessionIsTheUsersAlone()
     QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(modeOf(m_sandbox->sessionFile()), 0600);
     if (folderBefore >= 0) {
-        QCOMPARE(modeOf(m_sandbox->settingsFile()), 0644);
+        QCOMPARE(modeOf(m_sandbox->settingsFile()), 0600);
         QCOMPARE(AppSettings::accessToken(), QStringLiteral("secret"));
     }
+}
+
+void TestSession::filesAreClosedFromTheStart_data()
+{
+    QTest::addColumn<int>("folderBefore");   // -1: no folder
+    QTest::addColumn<int>("settingsBefore"); // -1: no settings file
+    QTest::addColumn<int>("sessionBefore");  // -1: no session file
+    QTest::addColumn<int>("settingsAfter");
+
+    QTest::newRow("nothing there") << -1 << -1 << -1 << -1;
+    QTest::newRow("a folder open to all, empty") << 0755 << -1 << -1 << -1;
+    QTest::newRow("settings that others may read") << 0755 << 0644 << -1 << 0600;
+    QTest::newRow("settings and an earlier session open to all") << 0777 << 0666 << 0666 << 0600;
+    QTest::newRow("settings the user made read-only") << 0755 << 0444 << -1 << 0400;
+    QTest::newRow("only a session others may read") << 0750 << -1 << 0640 << -1;
+}
+
+// Before anyone logs in, the settings file that may hold the access token and a session an earlier
+// run left are the user's alone, and so is their folder; nothing is written or created.
+void TestSession::filesAreClosedFromTheStart()
+{
+    QFETCH(int, folderBefore);
+    QFETCH(int, settingsBefore);
+    QFETCH(int, sessionBefore);
+    QFETCH(int, settingsAfter);
+    const QString folder = QFileInfo(m_sandbox->sessionFile()).absolutePath();
+    const QByteArray ini("[backend]\naccessToken=secret\n");
+    const QByteArray session("[General]\nid_admin=1\n");
+    if (folderBefore >= 0) {
+        QVERIFY(QDir().mkpath(folder));
+        if (settingsBefore >= 0) {
+            m_sandbox->writeSettingsText(ini);
+            QCOMPARE(
+                ::chmod(QFile::encodeName(m_sandbox->settingsFile()).constData(), mode_t(settingsBefore)), 0);
+        }
+        if (sessionBefore >= 0) {
+            QFile file(m_sandbox->sessionFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(session);
+            file.close();
+            QCOMPARE(::chmod(QFile::encodeName(m_sandbox->sessionFile()).constData(), mode_t(sessionBefore)),
+                     0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)), 0);
+    }
+
+    QVERIFY(SessionStore::closeFilesToOthers());
+
+    QCOMPARE(modeOf(folder), folderBefore >= 0 ? 0700 : -1);
+    QCOMPARE(modeOf(m_sandbox->settingsFile()), settingsAfter);
+    QCOMPARE(modeOf(m_sandbox->sessionFile()), sessionBefore >= 0 ? 0600 : -1);
+    if (settingsBefore >= 0) {
+        QCOMPARE(fileBytes(m_sandbox->settingsFile()), ini);
+        QCOMPARE(AppSettings::accessToken(), QStringLiteral("secret"));
+    }
+    if (sessionBefore >= 0)
+        QCOMPARE(SessionStore().value(SessionStore::kIdAdmin), std::optional<QString>(QStringLiteral("1")));
 }
 
 // The church a shell hands its pages: named only for a real name; nothing, blanks or a shell's

@@ -510,6 +510,7 @@ private slots:
     void stopDoesNotWaitForAnIdleClient();
     void slowClientIsAnswered();
     void silentConnectionsHoldUpNoClient();
+    void waitingBodiesHoldUpNoClient();
     void slowRequestIsCutOff_data();
     void slowRequestIsCutOff();
 
@@ -1224,11 +1225,51 @@ void StandinTest::silentConnectionsHoldUpNoClient()
     QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(true));
 }
 
+// Nor do connections that send a whole head and then their body slowly, in part or not at all: a
+// client that speaks is answered at once, however many more of them there are than workers.
+void StandinTest::waitingBodiesHoldUpNoClient()
+{
+    Options options;
+    options.fastPasswordHashing = true;
+    // Far longer than the client below waits: a worker held by a body would stay held.
+    options.requestTimeoutMs = 120 * 1000;
+    Server server(options);
+    QVERIFY(server.start());
+    const QByteArray head = "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n";
+    const QList<QByteArray> starts = {
+        head + "Content-Length: 100\r\n\r\n",
+        head + "Content-Length: 100\r\n\r\nlogin=bn&pass",
+        head + "Transfer-Encoding: chunked\r\n\r\n8\r\nlogin=bn\r\n",
+        head + "Transfer-Encoding: chunked\r\n\r\n",
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < int(CPPHTTPLIB_THREAD_POOL_COUNT) + 8; ++i) {
+        auto& socket = waiting.emplace_back(std::make_unique<QTcpSocket>());
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+        QVERIFY(socket->waitForConnected(5000));
+        socket->write(starts.at(i % starts.size()));
+        QVERIFY(socket->waitForBytesWritten(5000));
+    }
+    httplib::Client speaking("127.0.0.1", server.port());
+    speaking.set_read_timeout(20, 0);
+    const Answer answer = answerOf(speaking.Post(
+        "/taviro/connexion.php", form(QStringLiteral("personne"), QStringLiteral("x")).toStdString(),
+        "application/x-www-form-urlencoded"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.json.value(QStringLiteral("success")), QJsonValue(false));
+}
+
 void StandinTest::slowRequestIsCutOff_data()
 {
     QTest::addColumn<QByteArray>("start");
 
     QTest::newRow("its head a byte at a time") << QByteArray("GET /taviro/x.php HTTP/1.1\r\nX-Goutte: ");
+    QTest::newRow("its head, then no body") << QByteArray(
+        "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n");
+    QTest::newRow("its body in chunks a byte at a time") << QByteArray(
+        "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "100000\r\nlogin=");
     QTest::newRow("its body a byte at a time") << QByteArray(
         "POST /taviro/connexion.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nlogin=");
@@ -1684,6 +1725,47 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
+    // A reader that takes the last value of a key given twice runs what a reader of the first takes
+    // for a go-to: on either route, a key the check reads is given once or the file is refused.
+    const auto openingTwice = [&pdfWith](const QByteArray& second) {
+        return pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /GoTo /D [0 /Fit] " + second +
+                       " >> >> endobj");
+    };
+    // Objects 1 and 2 of an object stream: a catalogue opening on object 2 and a web address. Read
+    // from the first /First, object 2 is the catalogue itself and object 1 a number; from the last,
+    // the catalogue opens on the web address.
+    const auto firstGivenTwice = [] {
+        const QByteArray catalog = "<< /Type /Catalog /OpenAction 2 0 R >>\n";
+        const QByteArray bodies = catalog + "<< /S /URI /URI (http://x.org) >>\n";
+        const qsizetype last = 64;
+        const qsizetype first = last - catalog.size();
+        const QByteArray header = ("1 0 2 " + QByteArray::number(catalog.size())).leftJustified(first, ' ') +
+                                  QByteArray("0").leftJustified(last - first, ' ');
+        const QByteArray data = qCompress(header + bodies).mid(4);
+        return "%PDF-1.5\n10 0 obj << /Type /ObjStm /N 2 /First " + QByteArray::number(first) + " /First " +
+               QByteArray::number(last) + " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) +
+               " >>\nstream\n" + data + "\nendstream\nendobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    };
+    const QList<std::pair<const char*, QByteArray>> keysGivenTwice = {
+        {"a go-to on opening that is a web address too", openingTwice("/S /URI /URI (http://x.org)")},
+        {"a go-to on opening that sends a form too", openingTwice("/S /SubmitForm /F (http://x.org/f)")},
+        {"a go-to on opening that opens another file too",
+         openingTwice("/S /GoToR /F (autre.pdf) /D [0 /Fit]")},
+        {"a go-to on opening that imports data too", openingTwice("/S /ImportData /F (donnees.fdf)")},
+        {"a go-to on opening, by reference, that is a web address too",
+         pdfWith("1 0 obj << /Type /Catalog /OpenAction 2 0 R >> endobj\n"
+                 "2 0 obj << /S /GoTo /D [0 /Fit] /S /URI /URI (http://x.org) >> endobj")},
+        {"a go-to on opening followed by a go-to and by a web address",
+         openingTwice("/Next << /S /GoTo /D [0 /Fit] >> /Next << /S /URI /URI (http://x.org) >>")},
+        {"an object stream that says twice where its objects start", firstGivenTwice()},
+    };
+    for (const auto& [route, table] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("enregistrer_reunion.php"), QStringLiteral("reunion")},
+             {QStringLiteral("YULMARO/enregistrer_reunionYULMARO.php"), QStringLiteral("reunion_yulmaro")}}) {
+        for (const auto& [name, pdf] : keysGivenTwice)
+            QTest::addRow("%s, PDF with %s", qPrintable(table), name)
+                << route << "multipart" << meeting("3", pdf) << table << pdfRefusal;
+    }
     QTest::newRow("meeting, PDF with a compressed object stream, a link and a go-to on opening")
         << "enregistrer_reunion.php"
         << "multipart" << meeting("3", objectStreamPdf(inertObjects, "/FlateDecode")) << "reunion"
@@ -1845,6 +1927,11 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         {"a tab", QStringLiteral("Dimanche\tmatin")},
         {"a Unicode line break", QStringLiteral("Dimanche") + QChar::LineSeparator},
         {"a delete character", QStringLiteral("Dimanche\x7f")},
+        {"a right-to-left override", QStringLiteral("Dimanche") + QChar(0x202E) + QStringLiteral("idim")},
+        {"bidi isolates", QChar(0x2067) + QStringLiteral("Dimanche") + QChar(0x2069)},
+        {"a byte-order mark", QStringLiteral("Dimanche") + QChar(0xFEFF)},
+        {"a zero-width space", QStringLiteral("Dimanche") + QChar(0x200B)},
+        {"a private-use character", QStringLiteral("Dimanche") + QChar(0xE000)},
     };
     for (const auto& [what, jour] : dressedDays)
         QTest::addRow("programme on a weekday with %s", what)
@@ -1858,6 +1945,15 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
     for (const char* heure : {"abc", "-1", "1e300", "25h00", "09h75", "9", "09:", "09h00 - ", "09h00 - abc",
                               "24:00", "24:59", "24h", "20h00 - 24h00"})
         QTest::addRow("programme at %s", heure)
+            << "enregistrer.php"
+            << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
+    // The hours are one line of plain text too.
+    const QList<std::pair<const char*, QByteArray>> dressedHours = {
+        {"a line break", "18h00\n"},
+        {"a carriage return and a line break", "18h00\r\n"},
+        {"a tab", "\t18h00"}};
+    for (const auto& [what, heure] : dressedHours)
+        QTest::addRow("programme at an hour with %s", what)
             << "enregistrer.php"
             << "form" << programme("Dimanche", heure) << "programmes_culte" << hourRefusal;
     // What a user types: a day's name in any case, with a date or a frequency; an hour or a span.
@@ -1896,6 +1992,11 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         QTest::addRow("cell at %s", horaire)
             << "enregistrer_cellule.php"
             << "json" << json(cellBody, "horaire", horaire) << "cellules" << cellHoursRefusal;
+    for (const auto& [what, horaire] : dressedHours)
+        QTest::addRow("cell at an hour with %s", what)
+            << "enregistrer_cellule.php"
+            << "json" << json(cellBody, "horaire", QString::fromLatin1(horaire)) << "cellules"
+            << cellHoursRefusal;
     for (const auto& [jour, horaire] : QList<std::pair<const char*, const char*>>{
              {"Lundi", "19h00 - 21h00"}, {"Mardi et jeudi", "18:30-20:00"}, {"tous les samedis", "16h"}}) {
         QJsonObject body = cellBody;
@@ -1936,6 +2037,53 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
             QTest::addRow("%s with %s", qPrintable(table), what)
                 << route << "multipart" << agenda + fields << table << missingRefusal;
     }
+
+    // Nor do characters that show nothing, alone or with blanks, in any required field.
+    const QList<std::pair<const char*, QString>> invisibles = {
+        {"a zero-width space", QString(QChar(0x200B))},
+        {"a braille blank", QString(QChar(0x2800))},
+        {"a Hangul filler", QString(QChar(0x3164))},
+        {"a Hangul initial filler", QString(QChar(0x115F))},
+        {"a Hangul medial filler", QString(QChar(0x1160))},
+        {"a half-width Hangul filler", QString(QChar(0xFFA0))},
+        {"a NUL", QString(QChar(0))},
+        {"a blank and a byte-order mark", QLatin1Char(' ') + QString(QChar(0xFEFF))},
+        {"bidi isolates around a no-break space", QString(QChar(0x2066)) + QChar(0xA0) + QChar(0x2069)},
+        {"a private-use character past the first plane", QString::fromUcs4(U"\U000F0001")},
+    };
+    for (const auto& [what, value] : invisibles) {
+        const QByteArray encoded = value.toUtf8().toPercentEncoding();
+        QTest::addRow("meeting with an agenda of %s", what)
+            << "enregistrer_reunion.php"
+            << "multipart"
+            << "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3&eglise_locale="
+               "Bethel&ordre_du_jour=" +
+                   encoded
+            << "reunion" << missingRefusal;
+        QTest::addRow("youth meeting for a church of %s", what)
+            << "YULMARO/enregistrer_reunionYULMARO.php"
+            << "multipart"
+            << "date_reunion=2024-03-05&heure_debut=09:00&heure_fin=10:00&nombre_participant=3&ordre_du_jour="
+               "Budget&eglise_locale=" +
+                   encoded
+            << "reunion_yulmaro" << missingRefusal;
+        QTest::addRow("programme named %s", what)
+            << "enregistrer.php"
+            << "form"
+            << "jour=Dimanche&libelle=" + encoded + "&heure=09h00&nom_eglise=Bethel"
+            << "programmes_culte" << QStringLiteral("Le champ « libelle » est obligatoire.");
+        QTest::addRow("cell led by %s", what) << "enregistrer_cellule.php"
+                                              << "json" << json(cellBody, "responsable", value) << "cellules"
+                                              << QStringLiteral("Tous les champs sont obligatoires.");
+    }
+    // A joiner between visible characters is part of what they show.
+    QTest::newRow("programme named with joined emoji")
+        << "enregistrer.php"
+        << "form"
+        << "jour=Dimanche&libelle=" +
+               QStringLiteral("Culte 👨‍👩‍👧").toUtf8().toPercentEncoding() +
+               "&heure=09h00&nom_eglise=Bethel"
+        << "programmes_culte" << QString();
 
     const QString countRefusal = QStringLiteral("Le nombre de participants doit être un nombre entier.");
     QTest::newRow("meeting, participants past any count")

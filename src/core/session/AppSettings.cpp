@@ -46,11 +46,16 @@ QString AppSettings::defaultChurch()
     return readText(QStringLiteral("announcements/defaultChurch"));
 }
 
+QString AppSettings::fileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
+                     QStringLiteral("taviro"))
+        .fileName();
+}
+
 QString AppSettings::displayPath()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
-                             QStringLiteral("taviro"));
-    return homeWrittenShort(settings.fileName());
+    return homeWrittenShort(fileName());
 }
 
 QString AppSettings::refusedRootText(const QUrl& root)

@@ -14,7 +14,8 @@ public:
     static QString accessToken();   // backend/accessToken, default empty
     static QString defaultChurch(); // announcements/defaultChurch, default empty
 
-    // The settings file's path, the home folder written "~".
+    // The settings file's path, and the same with the home folder written "~".
+    static QString fileName();
     static QString displayPath();
     // What the login says, from the start, when the backend root is refused (see BackendClient).
     static QString refusedRootText(const QUrl& root);

@@ -11,27 +11,53 @@ namespace core {
 
 namespace {
 
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+QString sessionFileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
+                     QStringLiteral("taviro-session"))
+        .fileName();
+}
+
 // The session file, and the folder it shares with the settings file, are the user's alone: the
-// session names who is logged in, and the settings file may hold the access token. Before a byte of
-// the session is written, its folder is made so (created so, or closed to others), and the file too
-// (created empty so, or closed to others); a write keeps the file's permissions. False when that
-// cannot be done: the session is then not written.
-bool keepPrivate(const QString& sessionFile)
+// session names who is logged in, and the settings file may hold the access token. The folder is
+// made so (created so when `create`, else closed to others if it is there), and each of the two
+// files that is there is closed to others. The settings file is only ever closed, never written,
+// and a settings file the user cannot close (another's, read-only to them) keeps nothing from the
+// session: its folder is closed. False when the folder or the session file cannot be made private.
+bool closeToOthers(const QString& sessionFile, bool create)
 {
     const QString folder = QFileInfo(sessionFile).absolutePath();
-    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     if (!QFileInfo::exists(folder)) {
         // Its parents as any other folder, the folder itself the user's alone.
+        if (!create)
+            return true;
         if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
-            !QDir().mkdir(folder, ownerOnly | QFile::ExeOwner))
+            !QDir().mkdir(folder, kOwnerOnly | QFile::ExeOwner))
             return false;
-    } else if (!QFile::setPermissions(folder, ownerOnly | QFile::ExeOwner)) {
+    } else if (!QFile::setPermissions(folder, kOwnerOnly | QFile::ExeOwner)) {
         return false;
     }
+    // The user's own bits of the settings file are kept: one they made read-only stays so.
+    const QString settingsFile = AppSettings::fileName();
+    if (QFileInfo::exists(settingsFile))
+        QFile::setPermissions(settingsFile, QFile::permissions(settingsFile) &
+                                                (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return !QFileInfo::exists(sessionFile) || QFile::setPermissions(sessionFile, kOwnerOnly);
+}
+
+// Before a byte of the session is written, its folder and file are made the user's alone: the file
+// is created empty so when it is not there yet; a write keeps the file's permissions. False when
+// that cannot be done: the session is then not written.
+bool keepPrivate(const QString& sessionFile)
+{
+    if (!closeToOthers(sessionFile, true))
+        return false;
     if (QFileInfo::exists(sessionFile))
-        return QFile::setPermissions(sessionFile, ownerOnly);
+        return true;
     QFile file(sessionFile);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
 } // namespace
@@ -54,6 +80,11 @@ bool SessionStore::setValue(const QString& key, const QString& value)
     settings.setValue(key, value);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+bool SessionStore::closeFilesToOthers()
+{
+    return closeToOthers(sessionFileName(), false);
 }
 
 bool SessionStore::isWritable() const

@@ -21,6 +21,12 @@ public:
     bool setValue(const QString& key, const QString& value);
     void clear();
 
+    // Closes to others, from the program's start, the folder of the session and settings files and
+    // each of them that is there (a session left by an earlier run, a settings file that may hold the
+    // access token); creates nothing and writes nothing. False when the folder or the session file
+    // is there and cannot be closed.
+    static bool closeFilesToOthers();
+
     // Whether the session file can be written, as far as can be told without writing it.
     bool isWritable() const;
     // The session file's path, the home folder written "~".
