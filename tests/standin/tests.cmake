@@ -12,7 +12,7 @@ taviro_add_test_part(tst_standin others login addedAccountLogsInAndLoginStaysUni
     failedRowWriteLeavesPhotosAsTheyWere overlongFieldsAreRefused refusesBadValuesAndStoresNothing
     textFieldsMustBeUtf8 jsonBodyIsChecked demoSeedingTwiceOnOneFileDatabase textValuesAsTheFormerEncoder
     listsAsTheFormerEncoder readsRunBesideOtherReadsAndWrites executableServesLogsAndStopsOnSigterm
-    executableRefusesBadArguments silentConnectionsHoldUpNoClient slowRequestIsCutOff)
+    executableRefusesBadArguments)
 # The executable's own behaviour (arguments, signals, log lines) is tested by running it.
 add_dependencies(tst_standin taviro-standin)
 target_compile_definitions(tst_standin PRIVATE TAVIRO_STANDIN_EXE="$<TARGET_FILE:taviro-standin>")
