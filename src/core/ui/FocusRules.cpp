@@ -1,6 +1,7 @@
 #include "core/ui/FocusRules.h"
 
 #include "core/ui/ControlKind.h"
+#include "core/ui/RowTab.h"
 #include "core/ui/WindowLayers.h"
 
 #include <QAbstractButton>
@@ -479,6 +480,11 @@ void bringIntoView(QWidget* control)
     if (!control || !control->isVisible())
         return;
     for (QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        // A list whose rows hold actions (a card list lays its rows out as it scrolls) brings the
+        // control's row into view itself.
+        if (auto* rows = at->findChild<RowTab*>(QString(), Qt::FindDirectChildrenOnly);
+            rows && rows->bringIntoView(control))
+            continue;
         auto* scroll = qobject_cast<QScrollArea*>(at);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
             continue;
