@@ -481,10 +481,14 @@ void bringIntoView(QWidget* control)
         return;
     for (QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
         // A list whose rows hold actions (a card list lays its rows out as it scrolls) brings the
-        // control's row into view itself.
-        if (auto* rows = at->findChild<RowTab*>(QString(), Qt::FindDirectChildrenOnly);
-            rows && rows->bringIntoView(control))
-            continue;
+        // control's row into view itself. A row the user has scrolled wholly out of sight is left
+        // there: the focus stays with it, and the next Tab brings the next action into view.
+        if (auto* rows = at->findChild<RowTab*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->visibleRegion().isEmpty())
+                return;
+            if (rows->bringIntoView(control))
+                continue;
+        }
         auto* scroll = qobject_cast<QScrollArea*>(at);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
             continue;

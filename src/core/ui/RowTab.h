@@ -17,6 +17,7 @@ namespace core::ui {
 // comes wholly into view, or the action itself when the row is taller than the view.
 // The list answers for its rows through `Rows`, and shows the rule each widget it shows rows with.
 class RowTab : public QObject {
+    Q_OBJECT
 public:
     struct Rows {
         // How many rows the list has, those it has not laid out included.
