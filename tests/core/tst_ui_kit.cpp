@@ -3695,6 +3695,44 @@ private slots:
         QCOMPARE(field->toPlainText(), QStringLiteral("ligne\ndeux"));
     }
 
+    // A screen reader reads a drop-down by its label (its accessible name, or the label it is the
+    // buddy of) and its choice as its value, where the toolkit on this platform reads the choice as
+    // its name; and the part of a scrolled part that has the focus along with it says the scrolled
+    // part's name.
+    void screenReaderReadsDropDownsAndScrolledPartsByTheirNames()
+    {
+        // As the route stacks and the dialogs do before the first page is made.
+        core::ui::keepScrolledPartsOffTab();
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* named = new QComboBox(&window);
+        named->addItems({QStringLiteral("Tout"), QStringLiteral("Homme")});
+        named->setAccessibleName(QStringLiteral("Civilité"));
+        core::ui::takeWheelOnlyWithFocus(named);
+        column->addWidget(named);
+        auto* label = new QLabel(QStringLiteral("Par page"), &window);
+        auto* buddied = new QComboBox(&window);
+        buddied->addItems({QStringLiteral("10"), QStringLiteral("20")});
+        label->setBuddy(buddied);
+        core::ui::takeWheelOnlyWithFocus(buddied);
+        column->addWidget(label);
+        column->addWidget(buddied);
+        auto* menu = new QScrollArea(&window);
+        menu->setAccessibleName(QStringLiteral("Menu"));
+        column->addWidget(menu);
+        const auto said = [](QWidget* widget, QAccessible::Text text) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            return iface ? iface->text(text) : QString();
+        };
+        QCOMPARE(said(named, QAccessible::Name), QStringLiteral("Civilité"));
+        QCOMPARE(said(named, QAccessible::Value), QStringLiteral("Tout"));
+        QCOMPARE(said(buddied, QAccessible::Name), QStringLiteral("Par page"));
+        QCOMPARE(said(buddied, QAccessible::Value), QStringLiteral("10"));
+        QCOMPARE(said(menu->viewport(), QAccessible::Name), QStringLiteral("Menu"));
+        // The viewport passes the focus on to its scrolled part, which a screen reader is told of.
+        QCOMPARE(menu->viewport()->focusProxy(), menu);
+    }
+
     // A scroll area is no stop of Tab while a control inside it takes Tab: Tab goes from the field
     // before it to its button. Once none does (hidden, disabled), it is a stop again, as it was; one
     // that shows only a text stays one, so that the keys can scroll it, and so does one named (a menu

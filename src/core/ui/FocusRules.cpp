@@ -1,5 +1,6 @@
 #include "core/ui/FocusRules.h"
 
+#include "core/ui/AccessibleNames.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/RowTab.h"
 #include "core/ui/WindowLayers.h"
@@ -577,11 +578,15 @@ private:
 
 } // namespace
 
+// With the scrolled parts off Tab, the part of each that shows its content, which a screen reader is
+// told has the focus along with it, says the scrolled part's name.
 void keepScrolledPartsOffTab()
 {
     static QPointer<ScrolledPartsOffTab> keeper;
-    if (!keeper && qApp)
+    if (!keeper && qApp) {
         keeper = new ScrolledPartsOffTab;
+        readControlsByTheirNames();
+    }
 }
 
 void keepFocusInView()
