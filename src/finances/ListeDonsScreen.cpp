@@ -49,6 +49,27 @@ QFont donCardFont(int weight = QFont::Normal)
     return theme::font(theme::kPoppins, 14, weight);
 }
 
+// A donation's texts as its card shows them, and as its delete's question names it.
+QString donDateText(const Don& don)
+{
+    return don.dateDon ? core::format::frenchLongDate(*don.dateDon) : QStringLiteral("Date inconnue");
+}
+
+QString donAmountText(const Don& don)
+{
+    return currencyAmount(don.valeur.value_or(Money()), QStringLiteral("FCFA"), u' ');
+}
+
+QString donNatureText(const Don& don)
+{
+    return QStringLiteral("Nature: ") + don.nature.value_or(QStringLiteral("Non spécifiée"));
+}
+
+bool hasDonor(const Don& don)
+{
+    return don.donateur && !don.donateur->isEmpty();
+}
+
 // One donation's card: date and amount, a divider, nature, donor and comment, the delete button.
 class DonCard : public core::ui::ElevatedCard {
 public:
@@ -87,19 +108,18 @@ public:
 
     void bind(const Don& don)
     {
-        m_date->setText(don.dateDon ? core::format::frenchLongDate(*don.dateDon)
-                                    : QStringLiteral("Date inconnue"));
-        m_valeur->setText(currencyAmount(don.valeur.value_or(Money()), QStringLiteral("FCFA"), u' '));
-        m_nature->setText(QStringLiteral("Nature: ") + don.nature.value_or(QStringLiteral("Non spécifiée")));
-        const bool hasDonor = don.donateur && !don.donateur->isEmpty();
-        m_donateur->parentWidget()->setVisible(hasDonor);
-        m_donateur->setText(hasDonor ? QStringLiteral("Donateur: ") + *don.donateur : QString());
+        m_date->setText(donDateText(don));
+        m_valeur->setText(donAmountText(don));
+        m_nature->setText(donNatureText(don));
+        const bool named = hasDonor(don);
+        m_donateur->parentWidget()->setVisible(named);
+        m_donateur->setText(named ? QStringLiteral("Donateur: ") + *don.donateur : QString());
         const bool hasComment = don.commentaire && !don.commentaire->isEmpty();
         m_commentaire->parentWidget()->setVisible(hasComment);
         m_commentaire->setText(hasComment ? QStringLiteral("Commentaire: ") + *don.commentaire : QString());
         // Told apart from the other cards' deletes by the gift it deletes.
         m_delete->setAccessibleDescription(m_valeur->text() + QStringLiteral(", ") + m_date->text() +
-                                           (hasDonor ? QStringLiteral(", ") + *don.donateur : QString()));
+                                           (named ? QStringLiteral(", ") + *don.donateur : QString()));
         // A donation the backend gave no id cannot be deleted.
         m_delete->setVisible(don.id.has_value());
     }
@@ -406,12 +426,26 @@ void ListeDonsScreen::_supprimerDon(int row)
         _showSnackBar(QStringLiteral("ID du don introuvable pour la suppression."));
         return;
     }
-    const QString id = *dons.at(row).id;
+    const Don& don = dons.at(row);
+    const QString id = *don.id;
+    // The question names the gift it deletes, as its card shows it: its amount, its date, its nature
+    // and its donor.
+    QList<core::ui::AlertLine> gift{
+        {QStringLiteral("Montant: ") + donAmountText(don), theme::font(theme::kPoppins, 15, QFont::Bold),
+         theme::kGreen800},
+        {don.dateDon ? QStringLiteral("Date: ") + donDateText(don) : donDateText(don),
+         theme::font(theme::kPoppins, 15), theme::kIndigo900},
+        {donNatureText(don), theme::font(theme::kPoppins, 15), theme::kGrey900},
+    };
+    if (hasDonor(don))
+        gift.append({QStringLiteral("Donateur: ") + *don.donateur, theme::font(theme::kPoppins, 15),
+                     theme::kSecondaryText});
     const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
         .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
         .message =
             QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible."),
         .messageFont = theme::font(theme::kPoppins, 15),
+        .lines = gift,
         .radius = 16,
         .width = 440,
     });

@@ -211,6 +211,8 @@ void ShellFrame::_loadEgliseLocale()
     m_churchLabel->setText(churchHeading());
     buildPages(m_church);
     refresh();
+    if (hasFocus())
+        focusShownPage();
 }
 
 QString ShellFrame::churchHeading() const
@@ -268,14 +270,25 @@ void ShellFrame::_onItemTapped(int index)
 {
     m_selectedIndex = index;
     refresh();
-    // The keys go to the page chosen, starting on its first field: Tab goes on through the page,
-    // and its refresh key acts at once.
+    // The keys go to the page chosen: Tab goes on through the page, and its refresh key acts at once.
+    focusShownPage();
+}
+
+void ShellFrame::focusShownPage()
+{
     if (QWidget* shown = currentPage()) {
-        // A page without a field takes the keys itself: a screen reader names it by its title.
         if (shown->accessibleName().isEmpty())
             shown->setAccessibleName(m_titleText);
         core::ui::focusFirstField(shown, false);
     }
+}
+
+void ShellFrame::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // The shell given the focus as it opens passes it on to its page, once the page is there: the
+    // frame itself is nothing a screen reader could name.
+    focusShownPage();
 }
 
 void ShellFrame::refresh()

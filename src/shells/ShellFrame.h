@@ -122,9 +122,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys go to the page shown, starting on its first field; a page without a field takes them
+    // itself, named by its title for a screen reader.
+    void focusShownPage();
     void _loadEgliseLocale();
     QWidget* _buildContentAppBar();
     QWidget* _buildPermanentDrawer();

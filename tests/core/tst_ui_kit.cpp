@@ -2664,6 +2664,175 @@ private slots:
         }
     }
 
+    // A card list of more rows than fit, scrolling alone or with its page (a band above it that
+    // scrolls away): Tab goes from what comes before it through every row's buttons in order, the rows
+    // not laid out yet included, each row whole in view as its button takes the focus, then out of the
+    // list; Shift+Tab from there comes back to the last row's last button and on up to the first, then
+    // out. A row without buttons is passed over, and no row's buttons are met twice.
+    void tabGoesThroughEveryRowOfACardList_data()
+    {
+        QTest::addColumn<bool>("withPage");
+        QTest::newRow("scrolling alone") << false;
+        QTest::newRow("scrolled by its page") << true;
+    }
+
+    void tabGoesThroughEveryRowOfACardList()
+    {
+        QFETCH(bool, withPage);
+        // A scroll area that holds controls is no stop of its own, as in every page.
+        core::ui::keepScrolledPartsOffTab();
+        constexpr int kRows = 30;
+        constexpr int kBare = 7; // a row that offers no action
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* before = new QLineEdit(&window);
+        column->addWidget(before);
+        const auto create = [](QWidget* parent) -> QWidget* {
+            auto* card = new QWidget(parent);
+            auto* row = new QHBoxLayout(card);
+            row->addWidget(new QLabel(card), 1);
+            for (const QString& name : {QStringLiteral("edit"), QStringLiteral("delete")}) {
+                auto* button = new QPushButton(card);
+                button->setObjectName(name);
+                row->addWidget(button);
+            }
+            return card;
+        };
+        const auto bind = [](QWidget* card, int row) {
+            for (QPushButton* button : card->findChildren<QPushButton*>()) {
+                button->setText(QStringLiteral("%1 %2").arg(button->objectName()).arg(row));
+                button->setVisible(row != kBare);
+            }
+        };
+        // Rows of several heights, a few of them measured only as they come into sight.
+        auto* list =
+            new core::ui::RecyclingList(create, bind, [](int row, int) { return 44 + (row % 3) * 20; });
+        list->setMargins(8, 8);
+        list->setTrailingSpace(40);
+        QScrollArea* page = nullptr;
+        if (withPage) {
+            page = new QScrollArea(&window);
+            page->setWidgetResizable(true);
+            auto* content = new QWidget;
+            auto* body = new QVBoxLayout(content);
+            body->setContentsMargins(0, 0, 0, 0);
+            auto* band = new QLabel(QStringLiteral("Totaux"), content);
+            band->setFixedHeight(120);
+            body->addWidget(band);
+            body->addWidget(list);
+            page->setWidget(content);
+            list->scrollWithPage(page);
+            column->addWidget(page, 1);
+        } else {
+            column->addWidget(list, 1);
+        }
+        auto* after = new QPushButton(QStringLiteral("Après"), &window);
+        column->addWidget(after);
+        list->setCount(kRows);
+        window.resize(360, 320);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PageDriver::settle();
+        QVERIFY(list->visibleItems().size() < kRows / 3);
+
+        // What scrolls the rows: the list, or its page.
+        QWidget* sight = withPage ? page->viewport() : list->viewport();
+        const auto rowOfFocus = [list] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? list->rowHolding(focus) : -1;
+        };
+        const auto checkFocusOn = [&](int row, const QString& name) {
+            QWidget* focus = QApplication::focusWidget();
+            const QString expected = QStringLiteral("%1 %2").arg(name).arg(row);
+            auto* button = qobject_cast<QPushButton*>(focus);
+            QVERIFY2(button && button->text() == expected,
+                     qPrintable(QStringLiteral("%1 expected, the focus is on %2")
+                                    .arg(expected, button ? button->text() : QStringLiteral("another"))));
+            QCOMPARE(rowOfFocus(), row);
+            // Its whole row (its card) shows in the view, with the button.
+            QWidget* card = focus->parentWidget();
+            const QRect at(card->mapTo(sight, QPoint()), card->size());
+            QVERIFY2(sight->rect().contains(at),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a view %6 high")
+                                    .arg(expected)
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(at.width())
+                                    .arg(at.height())
+                                    .arg(sight->height())));
+        };
+        const auto tab = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+        before->setFocus(Qt::OtherFocusReason);
+        // Down the rows by Tab and out to `after`, then back up by Shift+Tab and out to `before`.
+        for (const bool down : {true, false}) {
+            const Qt::Key key = down ? Qt::Key_Tab : Qt::Key_Backtab;
+            for (int step = 0; step < kRows; ++step) {
+                const int row = down ? step : kRows - 1 - step;
+                if (row == kBare)
+                    continue;
+                for (const QString& name :
+                     down ? QStringList{QStringLiteral("edit"), QStringLiteral("delete")}
+                          : QStringList{QStringLiteral("delete"), QStringLiteral("edit")}) {
+                    tab(key);
+                    checkFocusOn(row, name);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            }
+            tab(key);
+            QCOMPARE(QApplication::focusWidget(), down ? static_cast<QWidget*>(after) : before);
+        }
+        // The list is no stop of its own while its rows offer some.
+        QVERIFY(!(list->focusPolicy() & Qt::TabFocus));
+    }
+
+    // The card list keeps the row of the button that has the focus while it scrolls, whether that
+    // row stays in sight or leaves it: the focus never passes to another row's button by itself, Return
+    // still acts on the row chosen, and Tab goes on to the next row's button, brought back into view.
+    void aCardListKeepsTheFocusOnItsRowWhileItScrolls()
+    {
+        QList<int> deleted;
+        core::ui::RecyclingList list([](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+                                     [&deleted](QWidget* item, int row) {
+                                         auto* button = static_cast<QPushButton*>(item);
+                                         button->setText(QString::number(row));
+                                         QObject::connect(button, &QPushButton::clicked,
+                                                          core::ui::rowScope(item),
+                                                          [&deleted, row] { deleted.append(row); });
+                                     },
+                                     [](int, int) { return 40; });
+        list.setMargins(0, 0);
+        list.resize(300, 200);
+        list.setCount(100);
+        list.show();
+        QApplication::setActiveWindow(&list);
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        PageDriver::settle();
+        QWidget* third = list.visibleItems().at(2);
+        third->setFocus(Qt::MouseFocusReason);
+        QScrollBar* bar = list.verticalScrollBar();
+        for (const int value : {40, 60, 2000, 3000}) {
+            bar->setValue(value);
+            PageDriver::settle();
+            QCOMPARE(QApplication::focusWidget(), third);
+            QCOMPARE(static_cast<QPushButton*>(third)->text(), QStringLiteral("2"));
+            QCOMPARE(list.rowHolding(third), 2);
+            // Out of sight, it is not one of the items on screen.
+            QCOMPARE(list.visibleItems().contains(third), value < 80);
+        }
+        QTest::keyClick(third, Qt::Key_Space);
+        QCOMPARE(deleted, QList<int>{2});
+        QTest::keyClick(third, Qt::Key_Tab);
+        auto* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(next);
+        QCOMPARE(next->text(), QStringLiteral("3"));
+        QVERIFY(
+            list.viewport()->rect().contains(QRect(next->mapTo(list.viewport(), QPoint()), next->size())));
+    }
+
     // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it
     // and leaves the value alone; with the focus, it turns the value.
     void wheelTurnsAFieldOnlyWithItsFocus()
@@ -3524,6 +3693,44 @@ private slots:
         QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(before->hasFocus());
         QCOMPARE(field->toPlainText(), QStringLiteral("ligne\ndeux"));
+    }
+
+    // A screen reader reads a drop-down by its label (its accessible name, or the label it is the
+    // buddy of) and its choice as its value, where the toolkit on this platform reads the choice as
+    // its name; and the part of a scrolled part that has the focus along with it says the scrolled
+    // part's name.
+    void screenReaderReadsDropDownsAndScrolledPartsByTheirNames()
+    {
+        // As the route stacks and the dialogs do before the first page is made.
+        core::ui::keepScrolledPartsOffTab();
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* named = new QComboBox(&window);
+        named->addItems({QStringLiteral("Tout"), QStringLiteral("Homme")});
+        named->setAccessibleName(QStringLiteral("Civilité"));
+        core::ui::takeWheelOnlyWithFocus(named);
+        column->addWidget(named);
+        auto* label = new QLabel(QStringLiteral("Par page"), &window);
+        auto* buddied = new QComboBox(&window);
+        buddied->addItems({QStringLiteral("10"), QStringLiteral("20")});
+        label->setBuddy(buddied);
+        core::ui::takeWheelOnlyWithFocus(buddied);
+        column->addWidget(label);
+        column->addWidget(buddied);
+        auto* menu = new QScrollArea(&window);
+        menu->setAccessibleName(QStringLiteral("Menu"));
+        column->addWidget(menu);
+        const auto said = [](QWidget* widget, QAccessible::Text text) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            return iface ? iface->text(text) : QString();
+        };
+        QCOMPARE(said(named, QAccessible::Name), QStringLiteral("Civilité"));
+        QCOMPARE(said(named, QAccessible::Value), QStringLiteral("Tout"));
+        QCOMPARE(said(buddied, QAccessible::Name), QStringLiteral("Par page"));
+        QCOMPARE(said(buddied, QAccessible::Value), QStringLiteral("10"));
+        QCOMPARE(said(menu->viewport(), QAccessible::Name), QStringLiteral("Menu"));
+        // The viewport passes the focus on to its scrolled part, which a screen reader is told of.
+        QCOMPARE(menu->viewport()->focusProxy(), menu);
     }
 
     // A scroll area is no stop of Tab while a control inside it takes Tab: Tab goes from the field

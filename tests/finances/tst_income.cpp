@@ -923,15 +923,22 @@ private slots:
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
             kListeDons,
-            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":12,\"valeur\":5}]}"));
+            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":12,\"valeur\":25000,"
+                                        "\"dateDon\":\"2024-03-05\",\"nature\":\"Esp&egrave;ces\","
+                                        "\"donateur\":\"Fr&egrave;re Kossi\"}]}"));
         DonsScreen screen;
         QTRY_COMPARE(screen.page->dons().size(), 1);
         PageDriver::settle();
         env.server().scriptNext(kDeleteDon, ScriptedReply::respond(500, "{}"));
         screen.click(QStringLiteral("deleteButton"));
         QTRY_VERIFY(screen.dialog());
-        QVERIFY(screen.alertText().contains(
-            QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible.")));
+        // The question names the gift it deletes.
+        const QString question = screen.alertText();
+        for (const QString& words :
+             {QStringLiteral("Êtes-vous sûr de vouloir supprimer ce don ? Cette action est irréversible."),
+              g("Montant: 25_000 FCFA"), QStringLiteral("Date: 05 mars 2024"),
+              QStringLiteral("Nature: Espèces"), QStringLiteral("Donateur: Frère Kossi")})
+            QVERIFY2(question.contains(words), qPrintable(question));
         screen.chooseInAlert(QStringLiteral("Supprimer"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur serveur lors de la suppression: 500")));
         QCOMPARE(env.server().lastRequest(kDeleteDon)->body, QByteArray("{\"id_don\":\"12\"}"));

@@ -1,5 +1,7 @@
 #include "core/ui/ChoiceField.h"
 
+#include "core/ui/AccessibleNames.h"
+
 #include "core/ui/ControlKind.h"
 #include "core/ui/Theme.h"
 
@@ -50,69 +52,10 @@ private:
     using QObject::QObject;
 };
 
-// What a screen reader reads of a choice field's drop-down: the label as its name, the choice made
-// as its value, the list of choices as its one child, and the action that opens it. The toolkit's
-// own drop-down on this platform says the choice made as its name, and the label is lost.
-class LabelledComboAccessible : public QAccessibleWidget {
-public:
-    explicit LabelledComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return combo()->currentText();
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return combo()->view() ? 1 : 0; }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 && combo()->view() ? QAccessible::queryAccessibleInterface(combo()->view())
-                                             : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child && combo()->view() && child->object() == combo()->view() ? 0 : -1;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == showMenuAction() || action == pressAction()) {
-            if (combo()->view() && combo()->view()->isVisible())
-                combo()->hidePopup();
-            else
-                combo()->showPopup();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-private:
-    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
-};
-
-// Marks the drop-downs of choice fields.
-const char* const kLabelledCombo = "_taviroLabelledCombo";
-
-// Tried before the toolkit's own: the last factory installed is asked first.
-QAccessibleInterface* labelledComboFactory(const QString& key, QObject* object)
-{
-    if (key == QLatin1String("QComboBox") && object && object->property(kLabelledCombo).toBool())
-        return new LabelledComboAccessible(static_cast<QComboBox*>(object));
-    return nullptr;
-}
-
 QComboBox* labelledComboBox(const QString& label, QWidget* parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(labelledComboFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    readControlsByTheirNames();
     auto* combo = new ElidingComboBox(parent);
-    combo->setProperty(kLabelledCombo, true);
     combo->setAccessibleName(label);
     return combo;
 }

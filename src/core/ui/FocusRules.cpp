@@ -1,6 +1,8 @@
 #include "core/ui/FocusRules.h"
 
+#include "core/ui/AccessibleNames.h"
 #include "core/ui/ControlKind.h"
+#include "core/ui/RowTab.h"
 #include "core/ui/WindowLayers.h"
 
 #include <QAbstractButton>
@@ -479,6 +481,15 @@ void bringIntoView(QWidget* control)
     if (!control || !control->isVisible())
         return;
     for (QWidget* at = control->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+        // A list whose rows hold actions (a card list lays its rows out as it scrolls) brings the
+        // control's row into view itself. A row the user has scrolled wholly out of sight is left
+        // there: the focus stays with it, and the next Tab brings the next action into view.
+        if (auto* rows = at->findChild<RowTab*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->visibleRegion().isEmpty())
+                return;
+            if (rows->bringIntoView(control))
+                continue;
+        }
         auto* scroll = qobject_cast<QScrollArea*>(at);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
             continue;
@@ -567,11 +578,15 @@ private:
 
 } // namespace
 
+// With the scrolled parts off Tab, the part of each that shows its content, which a screen reader is
+// told has the focus along with it, says the scrolled part's name.
 void keepScrolledPartsOffTab()
 {
     static QPointer<ScrolledPartsOffTab> keeper;
-    if (!keeper && qApp)
+    if (!keeper && qApp) {
         keeper = new ScrolledPartsOffTab;
+        readControlsByTheirNames();
+    }
 }
 
 void keepFocusInView()

@@ -4,6 +4,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/RowScope.h"
+#include "core/ui/RowTab.h"
 #include "core/ui/Theme.h"
 
 #include <QComboBox>
@@ -384,6 +385,31 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent)
     m_view->viewport()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { bringFocusIntoView(now); });
+    // Tab goes through the rows of the page as through the rows of every list of the kit, then to
+    // the pager (the focus chain's order, see orderTabStops()).
+    const auto holdersOf = [this](int pageRow) {
+        QList<QWidget*> holders;
+        for (int column = 0; column < m_page->columnCount(); ++column)
+            if (QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column));
+                holder && !isColumnHidden(column))
+                holders.append(holder);
+        return holders;
+    };
+    new RowTab(this, {
+                         .count = [this] { return m_page->rowCount(); },
+                         .parts = holdersOf,
+                         .rowOf =
+                             [this](const QWidget* widget) {
+                                 for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow)
+                                     for (int column = 0; column < m_page->columnCount(); ++column)
+                                         if (const QWidget* holder =
+                                                 m_view->indexWidget(m_page->index(pageRow, column));
+                                             holder && (holder == widget || holder->isAncestorOf(widget)))
+                                             return pageRow;
+                                 return -1;
+                             },
+                         .bringIntoView = [this](int, QWidget* control) { bringFocusIntoView(control); },
+                     });
 
     m_footer = new QWidget(this);
     m_footer->setObjectName(QStringLiteral("paginatedTableFooter"));
@@ -727,10 +753,13 @@ void PaginatedTable::orderTabStops()
                 stops.append(widget);
         }
     };
+    auto* rowTab = findChild<RowTab*>(QString(), Qt::FindDirectChildrenOnly);
     for (int pageRow = 0; pageRow < m_page->rowCount(); ++pageRow) {
         for (int column = 0; column < m_page->columnCount(); ++column) {
-            if (QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column)))
+            if (QWidget* holder = m_view->indexWidget(m_page->index(pageRow, column))) {
+                rowTab->watch(holder);
                 addStops(holder);
+            }
         }
     }
     if (stops.isEmpty())

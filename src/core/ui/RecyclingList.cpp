@@ -1,8 +1,9 @@
 #include "core/ui/RecyclingList.h"
 
 #include "core/ui/RowScope.h"
+#include "core/ui/RowTab.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -26,11 +27,8 @@ QList<QWidget*> tabStopsOf(QWidget* item)
     return stops;
 }
 
-QWidget* lastTabStopOf(QWidget* item)
-{
-    const QList<QWidget*> stops = tabStopsOf(item);
-    return stops.isEmpty() ? nullptr : stops.last();
-}
+// Room left around a row brought into view, as the kit leaves around any control.
+constexpr int kRowInViewMargin = 8;
 
 } // namespace
 
@@ -43,6 +41,16 @@ RecyclingList::RecyclingList(Create create, Bind bind, Height height, QWidget* p
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
     verticalScrollBar()->setSingleStep(24);
+    m_tab = new RowTab(
+        this, {
+                  .count = [this] { return m_count; },
+                  .parts = [this](int row) -> QList<QWidget*> {
+                      QWidget* item = showRow(row);
+                      return item ? QList<QWidget*>{item} : QList<QWidget*>{};
+                  },
+                  .rowOf = [this](const QWidget* widget) { return rowHolding(widget); },
+                  .bringIntoView = [this](int row, QWidget* control) { bringRowIntoView(row, control); },
+              });
 }
 
 void RecyclingList::setMargins(int outer, int spacing)
@@ -87,9 +95,11 @@ void RecyclingList::setCount(int count)
 QList<QWidget*> RecyclingList::visibleItems() const
 {
     QList<QWidget*> items;
-    for (QWidget* item : m_pool) {
-        if (item->isVisibleTo(viewport()))
-            items.append(item);
+    for (qsizetype i = 0; i < m_pool.size(); ++i) {
+        // The item that keeps the focus for its row out of sight is not on screen.
+        const int row = m_poolRows.at(i);
+        if (m_pool.at(i)->isVisibleTo(viewport()) && row >= m_firstInSight && row <= m_lastInSight)
+            items.append(m_pool.at(i));
     }
     std::sort(items.begin(), items.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
     return items;
@@ -97,8 +107,72 @@ QList<QWidget*> RecyclingList::visibleItems() const
 
 int RecyclingList::rowOf(const QWidget* item) const
 {
-    const qsizetype at = m_pool.indexOf(const_cast<QWidget*>(item));
+    const qsizetype at = item ? m_pool.indexOf(const_cast<QWidget*>(item)) : -1;
     return at < 0 ? -1 : m_poolRows.at(at);
+}
+
+QWidget* RecyclingList::itemHolding(const QWidget* widget) const
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (at->parentWidget() == viewport())
+            return m_pool.contains(const_cast<QWidget*>(at)) ? const_cast<QWidget*>(at) : nullptr;
+    return nullptr;
+}
+
+QWidget* RecyclingList::showRow(int row)
+{
+    if (row < 0 || row >= m_count)
+        return nullptr;
+    const auto bound = [this, row]() -> QWidget* {
+        const qsizetype at = m_poolRows.indexOf(row);
+        return at >= 0 && m_pool.at(at)->isVisibleTo(viewport()) ? m_pool.at(at) : nullptr;
+    };
+    if (QWidget* item = bound())
+        return item;
+    bringRowIntoView(row);
+    return bound();
+}
+
+void RecyclingList::bringRowIntoView(int row, QWidget* control)
+{
+    if (row < 0 || row >= m_count)
+        return;
+    // Measured on the way: a row measured as it comes into sight moves what lies under it, so the
+    // list looks again until the row stands where it should.
+    for (int round = 0; round < 4; ++round) {
+        const auto [from, sight] = window();
+        const int top = m_tops.at(row);
+        const int height = m_tops.at(row + 1) - m_spacing - top;
+        int wantTop = top;
+        int wantHeight = height;
+        if (height + 2 * kRowInViewMargin <= sight) {
+            wantTop -= kRowInViewMargin;
+            wantHeight += 2 * kRowInViewMargin;
+        } else if (QWidget* item = control ? itemHolding(control) : nullptr;
+                   item && rowOf(item) == row && control->height() <= sight) {
+            // Taller than the view: the control shows whole, where it stands in its row.
+            wantTop = top + control->mapTo(item, QPoint(0, 0)).y();
+            wantHeight = control->height();
+        } else {
+            wantHeight = std::min(height, sight);
+        }
+        int to = from;
+        if (wantTop < from)
+            to = wantTop;
+        else if (wantTop + wantHeight > from + sight)
+            to = wantTop + wantHeight - sight;
+        if (to == from)
+            break;
+        scrollSightTo(std::max(0, to), false);
+        placeItems();
+        if (window().first == from)
+            break; // as far as the list or its page can go
+    }
+}
+
+int RecyclingList::rowHolding(const QWidget* widget) const
+{
+    return rowOf(itemHolding(widget));
 }
 
 int RecyclingList::itemWidth() const
@@ -108,8 +182,8 @@ int RecyclingList::itemWidth() const
 
 void RecyclingList::forgetHeights()
 {
-    // Every pooled item is bound again.
-    std::fill(m_poolRows.begin(), m_poolRows.end(), -1);
+    // Every pooled item is bound again; those that keep their rows keep them.
+    m_rebindAll = true;
     m_heights.fill(-1, m_count);
     m_measuredTotal = 0;
     m_measuredRows = 0;
@@ -274,41 +348,106 @@ void RecyclingList::placeItems()
     const auto [scroll, viewHeight] = window();
     const int offset = verticalScrollBar()->value();
     const int width = itemWidth();
-    int row = rowAt(scroll);
-    int used = 0;
-    for (; row < m_count && m_tops.at(row) < scroll + viewHeight; ++row, ++used) {
-        if (used == m_pool.size()) {
+    const int first = rowAt(scroll);
+    int last = first - 1;
+    while (last + 1 < m_count && m_tops.at(last + 1) < scroll + viewHeight)
+        ++last;
+    m_firstInSight = first;
+    m_lastInSight = last;
+    // An item keeps its row while the row is in sight, so that what it shows, and the focus on it,
+    // stay where they are as the list scrolls; the item with the focus keeps its row out of sight too
+    // (Return still acts on the row the user chose, and Tab goes on from it). The others take the
+    // rows that come into sight.
+    const QWidget* focus = QApplication::focusWidget();
+    QList<int> free;
+    for (int i = 0; i < m_pool.size(); ++i) {
+        const int row = m_poolRows.at(i);
+        QWidget* item = m_pool.at(i);
+        const bool inSight = row >= first && row <= last;
+        const bool focused =
+            row >= 0 && row < m_count && focus && (item == focus || item->isAncestorOf(focus));
+        if (!inSight && !focused)
+            free.append(i);
+    }
+    bool rebound = false;
+    // The rows or the width changed: the items that keep their rows show them afresh.
+    if (std::exchange(m_rebindAll, false)) {
+        for (int i = 0; i < m_pool.size(); ++i) {
+            if (free.contains(i) || m_poolRows.at(i) < 0)
+                continue;
+            const int row = m_poolRows.at(i);
+            QWidget* item = m_pool.at(i);
+            item->setGeometry(m_outer, m_tops.at(row) - offset, width,
+                              m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
+            renewRowScope(item);
+            m_bind(item, row);
+            rebound = true;
+        }
+    }
+    for (int row = first; row <= last; ++row) {
+        if (m_poolRows.contains(row))
+            continue;
+        int at = -1;
+        if (!free.isEmpty()) {
+            at = free.takeFirst();
+        } else {
             QWidget* item = m_create(viewport());
-            // The pool shows the rows top first, so Tab goes through them in that order, right after
-            // the list itself, not after whatever was built before the rows came: the controls of
-            // each new item go after those of the item before.
-            QWidget* after = this;
-            for (qsizetype i = m_pool.size() - 1; i >= 0 && after == this; --i)
-                if (QWidget* last = lastTabStopOf(m_pool.at(i)))
-                    after = last;
-            for (QWidget* stop : tabStopsOf(item)) {
-                QWidget::setTabOrder(after, stop);
-                after = stop;
-            }
+            m_tab->watch(item);
             m_pool.append(item);
             m_poolRows.append(-1);
+            at = int(m_pool.size()) - 1;
         }
-        QWidget* item = m_pool.at(used);
+        QWidget* item = m_pool.at(at);
         // Placed before it is bound, so that the item can fit its texts to its width.
         item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                           m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
-        if (m_poolRows.at(used) != row) {
+        renewRowScope(item);
+        m_bind(item, row);
+        m_poolRows[at] = row;
+        rebound = true;
+    }
+    for (int i = 0; i < m_pool.size(); ++i) {
+        QWidget* item = m_pool.at(i);
+        const int row = m_poolRows.at(i);
+        if (free.contains(i)) {
+            rebound = rebound || row >= 0;
+            item->hide();
             renewRowScope(item);
-            m_bind(item, row);
-            m_poolRows[used] = row;
+            m_poolRows[i] = -1;
+            continue;
         }
+        item->setGeometry(m_outer, m_tops.at(row) - offset, width,
+                          m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
         item->show();
     }
-    for (int i = used; i < m_pool.size(); ++i) {
-        m_pool.at(i)->hide();
-        renewRowScope(m_pool.at(i));
-        m_poolRows[i] = -1;
+    if (rebound)
+        orderTabChain();
+}
+
+void RecyclingList::orderTabChain()
+{
+    QList<int> order;
+    for (int i = 0; i < m_pool.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const int rowA = m_poolRows.at(a);
+        const int rowB = m_poolRows.at(b);
+        return rowA >= 0 && (rowB < 0 || rowA < rowB);
+    });
+    // Tab goes through the items in the order of their rows, right after the list itself, not after
+    // whatever was built before the rows came.
+    QWidget* after = this;
+    bool offersStops = false;
+    for (const int i : std::as_const(order)) {
+        for (QWidget* stop : tabStopsOf(m_pool.at(i))) {
+            QWidget::setTabOrder(after, stop);
+            after = stop;
+        }
+        offersStops = offersStops || (m_poolRows.at(i) >= 0 && !RowTab::stopsOf(m_pool.at(i)).isEmpty());
     }
+    // The list is no stop of its own while its rows offer some: Tab goes straight to them, and the
+    // keys that scroll reach it from them.
+    setFocusPolicy(offersStops ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void RecyclingList::resizeEvent(QResizeEvent* event)

@@ -9,16 +9,21 @@
 
 namespace core::ui {
 
+class RowTab;
+
 // A scrolling column of item widgets for long lists: only the items in view exist, and they are bound
 // to other rows as the list scrolls, so a list of thousands shows and scrolls as lightly as ten.
-// Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's;
-// Tab goes from the list through the items' controls top first.
+// Items are real widgets (their buttons are buttons, their labels readable), unlike a delegate's.
 // A row is measured only when it first comes into sight, and its height is kept until the rows or the
 // item width change; the rows not measured yet count as high as the first rows measured on average,
 // which the scroll bar shows. As rows come into sight and are measured, the rows in sight stay where they
 // are on screen, and a list scrolled to its end stays at its end.
 // What `bind` connects for its row takes rowScope(item) as context (core/ui/RowScope.h): the scope is
 // renewed before every bind, so no action of an earlier row stays connected.
+// Tab goes through the rows' actions as the kit's rule for lists says (core/ui/RowTab.h), the rows
+// not laid out yet included, each row coming wholly into view; the item that has the focus keeps its
+// row while the list scrolls it out of sight, so that the focus never passes to another row by itself.
+// The list itself is a stop of Tab only while the rows in sight offer none (the keys still scroll it).
 class RecyclingList : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -35,8 +40,16 @@ public:
     int count() const { return m_count; }
     // The items on screen now, top first (tests and accessibility walk these).
     QList<QWidget*> visibleItems() const;
-    // The row an item on screen shows; -1 for none.
+    // The row an item shows; -1 for none.
     int rowOf(const QWidget* item) const;
+    // The item that shows `row`, scrolled into sight and bound first if it was not; null when the
+    // list has no such row.
+    QWidget* showRow(int row);
+    // Scrolls the list, or the page that scrolls it, so that `row` shows whole with a little room
+    // around it; a row taller than the view shows `control` (in the row) whole instead, or its top.
+    void bringRowIntoView(int row, QWidget* control = nullptr);
+    // The row whose item holds `widget` (the item or a widget inside it); -1 for none.
+    int rowHolding(const QWidget* widget) const;
 
     void setMargins(int outer, int spacing);
     // Room after the last row (floating buttons over the bottom of the list).
@@ -68,6 +81,11 @@ private:
     // Measures the rows in sight not measured yet, until every row in sight is.
     void measureInSight();
     void placeItems();
+    // The row item that holds `widget`, or null.
+    QWidget* itemHolding(const QWidget* widget) const;
+    // Puts the items' controls in the window's focus chain in the order of their rows, right after
+    // the list, and makes the list a stop of its own only while they offer none.
+    void orderTabChain();
     // The part of the rows in sight, in the rows' coordinates: its top and its height.
     std::pair<int, int> window() const;
     // The row at `y` in the rows' coordinates (the last row below them all).
@@ -94,8 +112,13 @@ private:
     bool m_measuring = false;
     QList<int> m_tops; // top of each row, then the bottom of the last one
     QList<QWidget*> m_pool;
-    QList<int> m_poolRows; // the row each pooled item shows, -1 when hidden
+    QList<int> m_poolRows;    // the row each pooled item shows, -1 when hidden
+    bool m_rebindAll = false; // the items are to show their rows afresh at the next placing
     QPointer<QAbstractScrollArea> m_page;
+    RowTab* m_tab = nullptr;
+    // The rows in sight at the last placing: the first and the last.
+    int m_firstInSight = 0;
+    int m_lastInSight = -1;
 };
 
 } // namespace core::ui

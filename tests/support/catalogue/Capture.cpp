@@ -1,5 +1,6 @@
 #include "catalogue/Capture.h"
 
+#include "catalogue/CardLists.h"
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
 #include "catalogue/Reach.h"
@@ -46,6 +47,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -441,16 +443,24 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
         QList<Fault> reader;
         for (const ReachFault& fault : screenReaderFaultsIn(root))
             reader.append({fault.kind, fault.control, fault.detail});
+        for (const ReachFault& fault : unnamedAlongTab(root))
+            if (std::none_of(reader.cbegin(), reader.cend(), [&fault](const Fault& seen) {
+                    return seen.kind == fault.kind && seen.control == fault.control;
+                }))
+                reader.append({fault.kind, fault.control, fault.detail});
         for (const ReachFault& fault : reachedUnderTheTop(window))
             reader.append({fault.kind, fault.control, fault.detail});
         reportFaults(page, reader);
     }
     if (!form)
         shootSnackbars(window, page);
-    // Without pictures, Tab goes through the rows of its tables (the focus is put back after).
+    // Without pictures, Tab goes through the rows of its tables and card lists (the focus is put back
+    // after).
     if (!m_pictures) {
         QList<Fault> tabFaults;
         for (const KeyboardFault& fault : walkTablesByKeyboard(root))
+            tabFaults.append({fault.kind, fault.control, fault.detail});
+        for (const KeyboardFault& fault : walkCardListsByKeyboard(root))
             tabFaults.append({fault.kind, fault.control, fault.detail});
         reportFaults(page, tabFaults);
     }
@@ -855,6 +865,20 @@ void Catalogue::writeShell(const Account& account, QSize size)
     }
     QPointer<shells::ShellFrame> shell = shellOnTop();
     settle(env, window, group + QStringLiteral(": the shell's first page"));
+    // What a screen reader meets as the shell opens, before a page is chosen: where the focus is, and
+    // every stop of Tab from there.
+    if (!m_pictures) {
+        QList<Fault> reader;
+        for (const ReachFault& fault : screenReaderFaultsIn(window))
+            if (fault.kind == QStringLiteral("unnamed focus"))
+                reader.append({fault.kind, fault.control, fault.detail});
+        for (const ReachFault& fault : unnamedAlongTab(window))
+            if (std::none_of(reader.cbegin(), reader.cend(), [&fault](const Fault& seen) {
+                    return seen.kind == fault.kind && seen.control == fault.control;
+                }))
+                reader.append({fault.kind, fault.control, fault.detail});
+        reportFaults(pageName(group, 0, QStringLiteral("ouverture")), reader);
+    }
     // The side menu opens at its top, its first entry whole in view.
     if (auto* menu = driver.find<QAbstractScrollArea>(QStringLiteral("drawerScroll"));
         menu && menu->verticalScrollBar()->value() != 0)

@@ -764,12 +764,17 @@ QList<KeyboardFault> walkTablesByKeyboard(QWidget* root)
         down->setValue(downAt);
         across->setValue(acrossAt);
     }
+    putFocusBack(focus);
+    return faults;
+}
+
+void putFocusBack(QWidget* focus)
+{
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     else if (QWidget* now = QApplication::focusWidget())
         now->clearFocus();
     PageDriver::settle();
-    return faults;
 }
 
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,

@@ -44,6 +44,10 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
 // Returns what failed ("table tab", the action Tab left, what was seen); the focus is put back.
 QList<KeyboardFault> walkTablesByKeyboard(QWidget* root);
 
+// Puts the focus back on `focus` after a walk, or nowhere when it was nowhere, and lets the page
+// settle.
+void putFocusBack(QWidget* focus);
+
 // Whether a fault is one of those known to remain, on the page named `page` ("ulmaro-09-…-800x600
 // ajouterReunionButton"); it is noted as seen.
 bool isKnownKeyboardFault(const QString& page, const KeyboardFault& fault);

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTest>
@@ -213,6 +214,44 @@ QList<ReachFault> reachedUnderTheTop(QWidget* window)
     return faults;
 }
 
+namespace {
+
+// The choice a drop-down is read by in place of its label (the toolkit's own, on this platform, says
+// its choice as its name); empty when it is read by a name of its own.
+QString readByItsValue(const QWidget* widget)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    if (!combo || combo->isEditable())
+        return QString();
+    const QString value = combo->currentText().trimmed();
+    return !value.isEmpty() && spokenName(const_cast<QWidget*>(widget)) == value ? value : QString();
+}
+
+// The part of a scrolled part (its viewport) that a screen reader is told has the focus along with it:
+// the viewport passes the focus on to its scrolled part. A list's rows are read from the list itself.
+const QWidget* focusedPartOf(const QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    if (!area || qobject_cast<const QAbstractItemView*>(area) || !area->viewport() ||
+        area->viewport()->focusProxy() != area)
+        return nullptr;
+    return area->viewport();
+}
+
+// The widget whose name a fault gives: the nearest holder with an object name of its own.
+QString holderName(const QWidget* widget)
+{
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_")))
+            return up->objectName();
+    return QString();
+}
+
+// More presses of Tab than a page or a form has stops: a walk past it is going round.
+constexpr int kMostReaderTabs = 300;
+
+} // namespace
+
 QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
 {
     QList<ReachFault> faults;
@@ -240,16 +279,26 @@ QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
         stops.insert(stop);
         if (spokenName(const_cast<QWidget*>(stop)).isEmpty())
             unnamed(stop, QStringLiteral("takes the focus by Tab with no name a screen reader says"));
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(stop);
-            area && core::ui::isTextField(area) && spokenName(area->viewport()).isEmpty())
-            unnamed(area->viewport(),
-                    QStringLiteral("holds the text of a field with no name a screen reader says"));
+        else if (const QString value = readByItsValue(stop); !value.isEmpty())
+            unnamed(stop, QStringLiteral("is read by its choice \"%1\", not by its label").arg(value));
+        if (const QWidget* part = focusedPartOf(stop);
+            part && spokenName(const_cast<QWidget*>(part)).isEmpty())
+            unnamed(part, core::ui::isTextField(stop)
+                              ? QStringLiteral("holds the text of a field with no name a screen reader says")
+                              : QStringLiteral("holds the focus of its scrolled part with no name a screen "
+                                               "reader says"));
     }
     // Where the page or the form put the focus as it opened, or where the walk left it.
     if (QWidget* focus = QApplication::focusWidget(); focus && !stops.contains(focus) &&
                                                       (focus == root || root->isAncestorOf(focus)) &&
                                                       spokenName(focus).isEmpty())
         unnamed(focus, QStringLiteral("has the focus with no name a screen reader says"));
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && !stops.contains(focus) && (focus == root || root->isAncestorOf(focus)))
+        if (const QWidget* part = focusedPartOf(focus);
+            part && spokenName(const_cast<QWidget*>(part)).isEmpty())
+            unnamed(part,
+                    QStringLiteral("holds the focus of its scrolled part with no name a screen reader says"));
     // Row actions: buttons that do the same thing in several rows, told apart by their name or
     // description.
     QHash<QString, int> alike;
@@ -275,6 +324,66 @@ QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
                            QStringLiteral("%1 buttons a screen reader names \"%2\" alike")
                                .arg(alike.value(said))
                                .arg(said)});
+    return faults;
+}
+
+QList<ReachFault> unnamedAlongTab(QWidget* root)
+{
+    QList<ReachFault> faults;
+    const QPointer<QWidget> start = QApplication::focusWidget();
+    // The walk leaves every view scrolled as it found it.
+    QList<std::pair<QPointer<QScrollBar>, int>> bars;
+    for (QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>())
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            bars.append({bar, bar->value()});
+    const auto inRoot = [root](const QWidget* widget) {
+        return widget && (widget == root || root->isAncestorOf(widget));
+    };
+    QWidget* focus = start;
+    if (!inRoot(focus)) {
+        // From the first control of `root` Tab reaches, as a person would start.
+        focus = nullptr;
+        for (QWidget* widget = root->nextInFocusChain(); widget && widget != root;
+             widget = widget->nextInFocusChain())
+            if (inRoot(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+                widget->isEnabled() && !core::ui::layers::isOutOfReach(widget)) {
+                focus = widget;
+                break;
+            }
+        if (!focus)
+            return faults;
+        focus->setFocus(Qt::TabFocusReason);
+        focus = QApplication::focusWidget();
+    }
+    QList<QWidget*> met;
+    for (int tabs = 0; tabs < kMostReaderTabs && inRoot(focus) && !met.contains(focus); ++tabs) {
+        met.append(focus);
+        if (const QWidget* part = focusedPartOf(focus);
+            part && spokenName(const_cast<QWidget*>(part)).isEmpty())
+            faults.append({QStringLiteral("unnamed focus"), describe(part),
+                           QStringLiteral("(%1 in %2) holds the focus of %3 met going by Tab, with no name a "
+                                          "screen reader says")
+                               .arg(QString::fromLatin1(part->metaObject()->className()), holderName(part),
+                                    describe(focus))});
+        if (spokenName(focus).isEmpty())
+            faults.append(
+                {QStringLiteral("unnamed focus"), describe(focus),
+                 QStringLiteral("(%1 in %2) is met going by Tab with no name a screen reader says")
+                     .arg(QString::fromLatin1(focus->metaObject()->className()), holderName(focus))});
+        else if (const QString value = readByItsValue(focus); !value.isEmpty())
+            faults.append(
+                {QStringLiteral("unnamed focus"), describe(focus),
+                 QStringLiteral("(%1 in %2) is met going by Tab and read by its choice \"%3\", "
+                                "not by its label")
+                     .arg(QString::fromLatin1(focus->metaObject()->className()), holderName(focus), value)});
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    if (start)
+        start->setFocus(Qt::OtherFocusReason);
+    for (const auto& [bar, value] : std::as_const(bars))
+        if (bar)
+            bar->setValue(value);
     return faults;
 }
 

@@ -27,6 +27,12 @@ QList<ReachFault> reachedUnderTheTop(QWidget* window);
 // actions it names alike, name and description, in several rows ("alike").
 QList<ReachFault> screenReaderFaultsIn(const QWidget* root);
 
+// What a screen reader meets going by Tab through `root` (the window, or the dialog on top) from
+// where the focus is, round to where it started or out of `root`: each element the focus lands on
+// that it has no name for, or that it reads by its choice (a drop-down) in place of its label
+// ("unnamed focus"). The focus is put back.
+QList<ReachFault> unnamedAlongTab(QWidget* root);
+
 // The name a screen reader gives `widget`: its accessible name, or what Qt reads for it.
 QString spokenName(QWidget* widget);
 
