@@ -12,6 +12,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FocusRules.h"
+#include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
@@ -36,6 +37,7 @@
 #include "core/ui/WrappingText.h"
 #include "core/ui/YearPicker.h"
 
+#include "support/ChoiceListLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
@@ -449,6 +451,7 @@ void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
 Q_DECLARE_METATYPE(SnackbarCase)
 using WidgetMaker = std::function<QWidget*(QWidget* parent)>;
 Q_DECLARE_METATYPE(WidgetMaker)
+Q_DECLARE_METATYPE(core::ui::ChoiceFieldLook)
 
 // A small form for the focus rules, built as `kind` says: a back arrow in a bar ("back"), the fields
 // "nom" and "prenom" (and "montant", "date" where named), and "save". Its controls are made in
@@ -3736,29 +3739,32 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
-    // The list of an empty choice field opened and closed at once by Return leaves it empty; an entry
-    // moved to by the keys is chosen, and a field that holds a choice keeps it.
-    void choiceListClosedAtOnceKeepsTheField_data()
+    // Driven by the keys, a choice list takes the entry it shows highlighted: an empty field's list
+    // opens by Space with none, the first Down highlights the first entry and Return takes it;
+    // Return at once leaves the field as it was; a field that holds a choice opens on it,
+    // highlighted, and Down goes on from there.
+    void choiceListTakesTheEntryItHighlights_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("moves"); // presses of the Down arrow in the open list
         QTest::addColumn<QString>("after");
         QTest::newRow("empty, at once") << QString() << 0 << QString();
-        QTest::newRow("empty, moved") << QString() << 1 << QStringLiteral("Femme");
+        QTest::newRow("empty, one Down") << QString() << 1 << QStringLiteral("Enfant");
+        QTest::newRow("empty, two Downs") << QString() << 2 << QStringLiteral("Femme");
         QTest::newRow("chosen, at once") << QStringLiteral("Homme") << 0 << QStringLiteral("Homme");
+        QTest::newRow("chosen, one Down") << QStringLiteral("Enfant") << 1 << QStringLiteral("Femme");
     }
-    void choiceListClosedAtOnceKeepsTheField()
+    void choiceListTakesTheEntryItHighlights()
     {
         QFETCH(QString, before);
         QFETCH(int, moves);
         QFETCH(QString, after);
         auto* home = new QWidget;
         auto* column = new QVBoxLayout(home);
-        auto* choice = new core::ui::ChoiceField(
-            QStringLiteral("Civilité"), QString(),
-            core::ui::ChoiceField::sameValues(
-                {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}),
-            {}, QStringLiteral("Sélectionner la civilité"), home);
+        const QStringList entries{QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")};
+        auto* choice = new core::ui::ChoiceField(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                                                 core::ui::ChoiceField::sameValues(entries),
+                                                 core::ui::registerChoiceLook(), QString(), home);
         column->addWidget(choice);
         column->addStretch(1);
         PageDriver driver(home);
@@ -3770,12 +3776,73 @@ private slots:
         QTest::keyClick(choice->combo(), Qt::Key_Space);
         QTRY_VERIFY(choice->combo()->view()->isVisible());
         QAbstractItemView* list = choice->combo()->view();
-        for (int i = 0; i < moves; ++i)
+        PageDriver::settle();
+        int shown = int(entries.indexOf(before));
+        ChoiceListLook look = lookOfOpenList(list);
+        QVERIFY2(look.highlightedRow == shown && (shown >= 0 || look.rowsApart == 0),
+                 qPrintable(look.describe()));
+        for (int i = 0; i < moves; ++i) {
             QTest::keyClick(list, Qt::Key_Down);
+            shown = qMin(shown + 1, int(entries.size()) - 1);
+            PageDriver::settle();
+            look = lookOfOpenList(list);
+            QVERIFY2(look.highlightedRow == shown, qPrintable(look.describe()));
+        }
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(choice->combo()->currentText(), after);
         QCOMPARE(choice->value().value_or(QString()), after);
+        QCOMPARE(after, shown < 0 ? QString() : entries.at(shown));
+    }
+
+    // Whatever look a choice field has (its own colours for the list, a plain list, none), the
+    // entry its open list highlights stands out plainly from the others, its text from its ground.
+    void choiceListHighlightIsPlainlySeen_data()
+    {
+        QTest::addColumn<core::ui::ChoiceFieldLook>("look");
+        core::ui::ChoiceFieldLook bare;
+        bare.labelAlwaysAbove = true;
+        QTest::newRow("no colours of its own") << bare;
+        QTest::newRow("the registers' look") << core::ui::registerChoiceLook();
+        core::ui::ChoiceFieldLook washed;
+        washed.plainListView = true;
+        washed.comboSheet = core::theme::sheet(
+            QStringLiteral("QComboBox QAbstractItemView { background: white; color: $onSurface; "
+                           "selection-background-color: $blueWash; selection-color: white; }"
+                           "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
+        QTest::newRow("a plain list washed in its own colours") << washed;
+    }
+    void choiceListHighlightIsPlainlySeen()
+    {
+        QFETCH(core::ui::ChoiceFieldLook, look);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Type d'Activité"), QStringLiteral("category"),
+            core::ui::ChoiceField::sameValues(
+                {QStringLiteral("Culte"), QStringLiteral("Répétition Chorale"), QStringLiteral("Sortie")}),
+            look, QStringLiteral("Sélectionnez un type"), home);
+        column->addWidget(choice);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        choice->setValue(QStringLiteral("Répétition Chorale"));
+        choice->combo()->setFocus();
+        QTest::keyClick(choice->combo(), Qt::Key_Space);
+        QAbstractItemView* list = choice->combo()->view();
+        QTRY_VERIFY(list->isVisible());
+        PageDriver::settle();
+        for (const int row : {1, 2}) {
+            const ChoiceListLook seen = lookOfOpenList(list);
+            QVERIFY2(seen.highlightedRow == row, qPrintable(seen.describe()));
+            QVERIFY2(seen.groundContrast >= kHighlightGroundContrast, qPrintable(seen.describe()));
+            QVERIFY2(seen.textContrast >= kHighlightTextContrast, qPrintable(seen.describe()));
+            QTest::keyClick(list, Qt::Key_Down);
+            PageDriver::settle();
+        }
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
     }
 
     // Escape on a page pushed over the window's first one leaves it as its back arrow does; with
