@@ -1,6 +1,9 @@
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/format/PlainText.h"
+#include "core/platform/FilePicker.h"
+#include "core/platform/ImagePicker.h"
+#include "core/platform/Printer.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -51,6 +54,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -2341,6 +2345,134 @@ private slots:
         QCOMPARE(search->text(), QStringLiteral("x"));
         ask(count)->valueInterface()->setCurrentValue(7);
         QCOMPARE(count->value(), 7);
+    }
+
+    // While a box of the system's own stands over the window (the print box, a file or photo box;
+    // the real file box, and the test doubles of each, held open), nothing in the window answers a
+    // screen reader, not even a kit dialog's button or what stands above the dialogs; the box's
+    // answer comes once it has closed, the window in reach again.
+    void aSystemBoxKeepsTheWindowOutOfReach_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"print", "file", "image", "images", "real file"})
+            QTest::newRow(box) << QString::fromLatin1(box);
+    }
+    void aSystemBoxKeepsTheWindowOutOfReach()
+    {
+        QFETCH(QString, box);
+        QWidget window;
+        window.resize(600, 400);
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
+        remove->setGeometry(10, 10, 150, 40);
+        auto* search = new QLineEdit(&window);
+        search->setAccessibleName(QStringLiteral("Rechercher"));
+        search->setGeometry(10, 60, 150, 30);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* close = new QPushButton(QStringLiteral("Fermer"));
+        core::ui::OverlayDialog* form = core::ui::OverlayDialog::show(&window, close);
+        auto* above = new QPushButton(QStringLiteral("Réessayer"), &window);
+        above->show();
+        above->raise();
+        QSignalSpy pressed(remove, &QPushButton::pressed);
+        QSignalSpy closePressed(close, &QPushButton::pressed);
+        QSignalSpy abovePressed(above, &QPushButton::pressed);
+        const auto press = [](QWidget* widget) {
+            if (QAccessibleActionInterface* actions =
+                    QAccessible::queryAccessibleInterface(widget)->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+        };
+
+        core::FakePrinter printer;
+        core::FakeFilePicker files;
+        core::FakeImagePicker images;
+        core::FakeSystemBox* fake =
+            box == QLatin1String("print")  ? static_cast<core::FakeSystemBox*>(&printer)
+            : box == QLatin1String("file") ? static_cast<core::FakeSystemBox*>(&files)
+                                           : static_cast<core::FakeSystemBox*>(&images);
+        fake->holdOpen = true;
+        int answers = 0;
+        bool inReachAtAnswer = false;
+        const auto answered = [&] {
+            ++answers;
+            inReachAtAnswer = !core::ui::layers::isOutOfReach(close);
+        };
+        if (box == QLatin1String("print"))
+            printer.print(close, {}, [&](core::Printer::Outcome, const QString&) { answered(); });
+        else if (box == QLatin1String("file"))
+            files.pickFile(close, {QStringLiteral("pdf")},
+                           [&](const std::optional<QString>&) { answered(); });
+        else if (box == QLatin1String("image"))
+            images.pickImage(close, {QStringLiteral("*.png")},
+                             [&](const std::optional<QString>&) { answered(); });
+        else if (box == QLatin1String("images"))
+            images.pickImages(close, {QStringLiteral("*.png")},
+                              [&](const std::optional<QStringList>&) { answered(); });
+        else
+            core::FileDialogFilePicker().pickFile(close, {QStringLiteral("pdf")},
+                                                  [&](const std::optional<QString>&) { answered(); });
+        QFileDialog* real = nullptr;
+        if (box == QLatin1String("real file")) {
+            const auto shown = [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+                        return dialog;
+                return static_cast<QFileDialog*>(nullptr);
+            };
+            QTRY_VERIFY((real = shown()));
+        }
+        QTest::qWait(20);
+        QCOMPARE(answers, 0);
+        QVERIFY(core::ui::layers::hasSystemBox(&window));
+        for (QWidget* under : std::initializer_list<QWidget*>{remove, search, close, above}) {
+            QVERIFY2(core::ui::layers::isOutOfReach(under), qPrintable(under->accessibleName()));
+            QVERIFY(QAccessible::queryAccessibleInterface(under)->actionInterface()->actionNames().isEmpty());
+            press(under);
+        }
+        QAccessible::queryAccessibleInterface(search)->editableTextInterface()->insertText(
+            0, QStringLiteral("x"));
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(pressed.size() + closePressed.size() + abovePressed.size(), 0);
+        // The box's own controls are not held.
+        if (real)
+            QVERIFY(!core::ui::layers::isOutOfReach(real->findChild<QAbstractButton*>()));
+
+        if (real)
+            real->reject();
+        else
+            QVERIFY(fake->closeHeld());
+        QTRY_COMPARE(answers, 1);
+        QVERIFY(inReachAtAnswer);
+        QVERIFY(!core::ui::layers::hasSystemBox(&window));
+        press(close);
+        QCOMPARE(closePressed.size(), 1);
+        form->finish();
+        press(remove);
+        QCOMPARE(pressed.size(), 1);
+    }
+
+    // A test double's box stands from its opening until it answers, as the real one does, though
+    // no test holds it open.
+    void aSystemBoxDoubleStandsUntilItAnswers()
+    {
+        QWidget window;
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
+        window.show();
+        core::FakeFilePicker files;
+        files.nextPath = QStringLiteral("/tmp/ordre-du-jour.pdf");
+        std::optional<QString> picked;
+        bool inReachAtAnswer = false;
+        files.pickFile(remove, {QStringLiteral("pdf")}, [&](const std::optional<QString>& path) {
+            picked = path;
+            inReachAtAnswer = !core::ui::layers::isOutOfReach(remove);
+        });
+        QVERIFY(files.isOpen());
+        QVERIFY(core::ui::layers::isOutOfReach(remove));
+        QTRY_COMPARE(picked, std::optional<QString>(QStringLiteral("/tmp/ordre-du-jour.pdf")));
+        QVERIFY(inReachAtAnswer);
+        QVERIFY(!files.isOpen());
+        QVERIFY(!core::ui::layers::isOutOfReach(remove));
     }
 
     // The grid of days of the date picker takes the keys as it opens: a screen reader names it.
