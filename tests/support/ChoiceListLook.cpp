@@ -79,16 +79,20 @@ ChoiceListLook lookOfOpenList(QAbstractItemView* list)
         areas.append(area);
         grounds.append(area.isEmpty() ? QRgb(0) : groundOf(picture, area));
     }
-    // The list's own ground: the one most rows in view share; with a single row, what shows
-    // around it, or the list's base colour.
+    // The list's own ground: the one most rows in view share, of two as many the nearer to the
+    // colour the list paints its ground in (two entries, one highlighted); with a single row, what
+    // shows around it, or that colour.
     QHash<QRgb, int> shared;
     for (int row = 0; row < rows; ++row)
         if (!areas.at(row).isEmpty())
             ++shared[grounds.at(row)];
-    QRgb listGround = list->viewport()->palette().color(list->viewport()->backgroundRole()).rgb();
+    const QColor base = list->viewport()->palette().color(list->viewport()->backgroundRole());
+    QRgb listGround = base.rgb();
     int sharedBy = 0;
     for (auto it = shared.cbegin(); it != shared.cend(); ++it)
-        if (it.value() > sharedBy) {
+        if (it.value() > sharedBy ||
+            (it.value() == sharedBy && contrastRatio(QColor::fromRgb(it.key()), base) <
+                                           contrastRatio(QColor::fromRgb(listGround), base))) {
             listGround = it.key();
             sharedBy = it.value();
         }
