@@ -77,8 +77,7 @@ core::ui::ChoiceFieldLook choiceLook()
         "QComboBox::drop-down { border: none; width: 28px; }"
         "QComboBox QAbstractItemView { background: white; color: $visitorInk; border: 1px solid "
         "$visitorBorder;"
-        " selection-background-color: rgba($teal, 30); selection-color: $visitorInk; outline: 0; padding: "
-        "4px; }"
+        " outline: 0; padding: 4px; }"
         "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
     look.plainListView = true;
     look.labelGap = 4;

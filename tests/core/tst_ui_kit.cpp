@@ -1,6 +1,9 @@
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/format/PlainText.h"
+#include "core/platform/FilePicker.h"
+#include "core/platform/ImagePicker.h"
+#include "core/platform/Printer.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
@@ -12,6 +15,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/FocusRules.h"
+#include "core/ui/FormLook.h"
 #include "core/ui/FormRules.h"
 #include "core/ui/LatestRequest.h"
 #include "core/ui/LoadProgress.h"
@@ -36,6 +40,7 @@
 #include "core/ui/WrappingText.h"
 #include "core/ui/YearPicker.h"
 
+#include "support/ChoiceListLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
@@ -49,6 +54,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -449,6 +455,7 @@ void dialogWithItsOwnSnackbarsAndAFloatingSave(SnackbarScene& scene)
 Q_DECLARE_METATYPE(SnackbarCase)
 using WidgetMaker = std::function<QWidget*(QWidget* parent)>;
 Q_DECLARE_METATYPE(WidgetMaker)
+Q_DECLARE_METATYPE(core::ui::ChoiceFieldLook)
 
 // A small form for the focus rules, built as `kind` says: a back arrow in a bar ("back"), the fields
 // "nom" and "prenom" (and "montant", "date" where named), and "save". Its controls are made in
@@ -2340,6 +2347,134 @@ private slots:
         QCOMPARE(count->value(), 7);
     }
 
+    // While a box of the system's own stands over the window (the print box, a file or photo box;
+    // the real file box, and the test doubles of each, held open), nothing in the window answers a
+    // screen reader, not even a kit dialog's button or what stands above the dialogs; the box's
+    // answer comes once it has closed, the window in reach again.
+    void aSystemBoxKeepsTheWindowOutOfReach_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"print", "file", "image", "images", "real file"})
+            QTest::newRow(box) << QString::fromLatin1(box);
+    }
+    void aSystemBoxKeepsTheWindowOutOfReach()
+    {
+        QFETCH(QString, box);
+        QWidget window;
+        window.resize(600, 400);
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
+        remove->setGeometry(10, 10, 150, 40);
+        auto* search = new QLineEdit(&window);
+        search->setAccessibleName(QStringLiteral("Rechercher"));
+        search->setGeometry(10, 60, 150, 30);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* close = new QPushButton(QStringLiteral("Fermer"));
+        core::ui::OverlayDialog* form = core::ui::OverlayDialog::show(&window, close);
+        auto* above = new QPushButton(QStringLiteral("Réessayer"), &window);
+        above->show();
+        above->raise();
+        QSignalSpy pressed(remove, &QPushButton::pressed);
+        QSignalSpy closePressed(close, &QPushButton::pressed);
+        QSignalSpy abovePressed(above, &QPushButton::pressed);
+        const auto press = [](QWidget* widget) {
+            if (QAccessibleActionInterface* actions =
+                    QAccessible::queryAccessibleInterface(widget)->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+        };
+
+        core::FakePrinter printer;
+        core::FakeFilePicker files;
+        core::FakeImagePicker images;
+        core::FakeSystemBox* fake =
+            box == QLatin1String("print")  ? static_cast<core::FakeSystemBox*>(&printer)
+            : box == QLatin1String("file") ? static_cast<core::FakeSystemBox*>(&files)
+                                           : static_cast<core::FakeSystemBox*>(&images);
+        fake->holdOpen = true;
+        int answers = 0;
+        bool inReachAtAnswer = false;
+        const auto answered = [&] {
+            ++answers;
+            inReachAtAnswer = !core::ui::layers::isOutOfReach(close);
+        };
+        if (box == QLatin1String("print"))
+            printer.print(close, {}, [&](core::Printer::Outcome, const QString&) { answered(); });
+        else if (box == QLatin1String("file"))
+            files.pickFile(close, {QStringLiteral("pdf")},
+                           [&](const std::optional<QString>&) { answered(); });
+        else if (box == QLatin1String("image"))
+            images.pickImage(close, {QStringLiteral("*.png")},
+                             [&](const std::optional<QString>&) { answered(); });
+        else if (box == QLatin1String("images"))
+            images.pickImages(close, {QStringLiteral("*.png")},
+                              [&](const std::optional<QStringList>&) { answered(); });
+        else
+            core::FileDialogFilePicker().pickFile(close, {QStringLiteral("pdf")},
+                                                  [&](const std::optional<QString>&) { answered(); });
+        QFileDialog* real = nullptr;
+        if (box == QLatin1String("real file")) {
+            const auto shown = [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+                        return dialog;
+                return static_cast<QFileDialog*>(nullptr);
+            };
+            QTRY_VERIFY((real = shown()));
+        }
+        QTest::qWait(20);
+        QCOMPARE(answers, 0);
+        QVERIFY(core::ui::layers::hasSystemBox(&window));
+        for (QWidget* under : std::initializer_list<QWidget*>{remove, search, close, above}) {
+            QVERIFY2(core::ui::layers::isOutOfReach(under), qPrintable(under->accessibleName()));
+            QVERIFY(QAccessible::queryAccessibleInterface(under)->actionInterface()->actionNames().isEmpty());
+            press(under);
+        }
+        QAccessible::queryAccessibleInterface(search)->editableTextInterface()->insertText(
+            0, QStringLiteral("x"));
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(pressed.size() + closePressed.size() + abovePressed.size(), 0);
+        // The box's own controls are not held.
+        if (real)
+            QVERIFY(!core::ui::layers::isOutOfReach(real->findChild<QAbstractButton*>()));
+
+        if (real)
+            real->reject();
+        else
+            QVERIFY(fake->closeHeld());
+        QTRY_COMPARE(answers, 1);
+        QVERIFY(inReachAtAnswer);
+        QVERIFY(!core::ui::layers::hasSystemBox(&window));
+        press(close);
+        QCOMPARE(closePressed.size(), 1);
+        form->finish();
+        press(remove);
+        QCOMPARE(pressed.size(), 1);
+    }
+
+    // A test double's box stands from its opening until it answers, as the real one does, though
+    // no test holds it open.
+    void aSystemBoxDoubleStandsUntilItAnswers()
+    {
+        QWidget window;
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
+        window.show();
+        core::FakeFilePicker files;
+        files.nextPath = QStringLiteral("/tmp/ordre-du-jour.pdf");
+        std::optional<QString> picked;
+        bool inReachAtAnswer = false;
+        files.pickFile(remove, {QStringLiteral("pdf")}, [&](const std::optional<QString>& path) {
+            picked = path;
+            inReachAtAnswer = !core::ui::layers::isOutOfReach(remove);
+        });
+        QVERIFY(files.isOpen());
+        QVERIFY(core::ui::layers::isOutOfReach(remove));
+        QTRY_COMPARE(picked, std::optional<QString>(QStringLiteral("/tmp/ordre-du-jour.pdf")));
+        QVERIFY(inReachAtAnswer);
+        QVERIFY(!files.isOpen());
+        QVERIFY(!core::ui::layers::isOutOfReach(remove));
+    }
+
     // The grid of days of the date picker takes the keys as it opens: a screen reader names it.
     void datePickerGridIsNamed()
     {
@@ -3943,29 +4078,32 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
-    // The list of an empty choice field opened and closed at once by Return leaves it empty; an entry
-    // moved to by the keys is chosen, and a field that holds a choice keeps it.
-    void choiceListClosedAtOnceKeepsTheField_data()
+    // Driven by the keys, a choice list takes the entry it shows highlighted: an empty field's list
+    // opens by Space with none, the first Down highlights the first entry and Return takes it;
+    // Return at once leaves the field as it was; a field that holds a choice opens on it,
+    // highlighted, and Down goes on from there.
+    void choiceListTakesTheEntryItHighlights_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("moves"); // presses of the Down arrow in the open list
         QTest::addColumn<QString>("after");
         QTest::newRow("empty, at once") << QString() << 0 << QString();
-        QTest::newRow("empty, moved") << QString() << 1 << QStringLiteral("Femme");
+        QTest::newRow("empty, one Down") << QString() << 1 << QStringLiteral("Enfant");
+        QTest::newRow("empty, two Downs") << QString() << 2 << QStringLiteral("Femme");
         QTest::newRow("chosen, at once") << QStringLiteral("Homme") << 0 << QStringLiteral("Homme");
+        QTest::newRow("chosen, one Down") << QStringLiteral("Enfant") << 1 << QStringLiteral("Femme");
     }
-    void choiceListClosedAtOnceKeepsTheField()
+    void choiceListTakesTheEntryItHighlights()
     {
         QFETCH(QString, before);
         QFETCH(int, moves);
         QFETCH(QString, after);
         auto* home = new QWidget;
         auto* column = new QVBoxLayout(home);
-        auto* choice = new core::ui::ChoiceField(
-            QStringLiteral("Civilité"), QString(),
-            core::ui::ChoiceField::sameValues(
-                {QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")}),
-            {}, QStringLiteral("Sélectionner la civilité"), home);
+        const QStringList entries{QStringLiteral("Enfant"), QStringLiteral("Femme"), QStringLiteral("Homme")};
+        auto* choice = new core::ui::ChoiceField(QStringLiteral("Civilité"), QStringLiteral("wc"),
+                                                 core::ui::ChoiceField::sameValues(entries),
+                                                 core::ui::registerChoiceLook(), QString(), home);
         column->addWidget(choice);
         column->addStretch(1);
         PageDriver driver(home);
@@ -3977,12 +4115,73 @@ private slots:
         QTest::keyClick(choice->combo(), Qt::Key_Space);
         QTRY_VERIFY(choice->combo()->view()->isVisible());
         QAbstractItemView* list = choice->combo()->view();
-        for (int i = 0; i < moves; ++i)
+        PageDriver::settle();
+        int shown = int(entries.indexOf(before));
+        ChoiceListLook look = lookOfOpenList(list);
+        QVERIFY2(look.highlightedRow == shown && (shown >= 0 || look.rowsApart == 0),
+                 qPrintable(look.describe()));
+        for (int i = 0; i < moves; ++i) {
             QTest::keyClick(list, Qt::Key_Down);
+            shown = qMin(shown + 1, int(entries.size()) - 1);
+            PageDriver::settle();
+            look = lookOfOpenList(list);
+            QVERIFY2(look.highlightedRow == shown, qPrintable(look.describe()));
+        }
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(choice->combo()->currentText(), after);
         QCOMPARE(choice->value().value_or(QString()), after);
+        QCOMPARE(after, shown < 0 ? QString() : entries.at(shown));
+    }
+
+    // Whatever look a choice field has (its own colours for the list, a plain list, none), the
+    // entry its open list highlights stands out plainly from the others, its text from its ground.
+    void choiceListHighlightIsPlainlySeen_data()
+    {
+        QTest::addColumn<core::ui::ChoiceFieldLook>("look");
+        core::ui::ChoiceFieldLook bare;
+        bare.labelAlwaysAbove = true;
+        QTest::newRow("no colours of its own") << bare;
+        QTest::newRow("the registers' look") << core::ui::registerChoiceLook();
+        core::ui::ChoiceFieldLook washed;
+        washed.plainListView = true;
+        washed.comboSheet = core::theme::sheet(
+            QStringLiteral("QComboBox QAbstractItemView { background: white; color: $onSurface; "
+                           "selection-background-color: $blueWash; selection-color: white; }"
+                           "QComboBox QAbstractItemView::item { min-height: 36px; padding-left: 8px; }"));
+        QTest::newRow("a plain list washed in its own colours") << washed;
+    }
+    void choiceListHighlightIsPlainlySeen()
+    {
+        QFETCH(core::ui::ChoiceFieldLook, look);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Type d'Activité"), QStringLiteral("category"),
+            core::ui::ChoiceField::sameValues(
+                {QStringLiteral("Culte"), QStringLiteral("Répétition Chorale"), QStringLiteral("Sortie")}),
+            look, QStringLiteral("Sélectionnez un type"), home);
+        column->addWidget(choice);
+        column->addStretch(1);
+        PageDriver driver(home);
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        choice->setValue(QStringLiteral("Répétition Chorale"));
+        choice->combo()->setFocus();
+        QTest::keyClick(choice->combo(), Qt::Key_Space);
+        QAbstractItemView* list = choice->combo()->view();
+        QTRY_VERIFY(list->isVisible());
+        PageDriver::settle();
+        for (const int row : {1, 2}) {
+            const ChoiceListLook seen = lookOfOpenList(list);
+            QVERIFY2(seen.highlightedRow == row, qPrintable(seen.describe()));
+            QVERIFY2(seen.groundContrast >= kHighlightGroundContrast, qPrintable(seen.describe()));
+            QVERIFY2(seen.textContrast >= kHighlightTextContrast, qPrintable(seen.describe()));
+            QTest::keyClick(list, Qt::Key_Down);
+            PageDriver::settle();
+        }
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
     }
 
     // Escape on a page pushed over the window's first one leaves it as its back arrow does; with

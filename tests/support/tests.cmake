@@ -9,7 +9,9 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.h
-    ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h)
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
 # The wall clock's functions defined in the program must be the ones the libraries call.
@@ -22,8 +24,10 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # pictures: fails naming each one where a control is cut or covered in the smallest window the program
 # is used at, or in a wide one, where a snackbar or a floating button lies over a control, where the
 # focused control is not shown whole after a refused save, where a button has neither a text nor an
-# accessible name, where anything under an open form or box answers a screen reader, where the focus
-# rests on an element with no name, or where row actions are named alike.
+# accessible name, where anything under an open form or box (the system's print and file boxes, held
+# open through their test doubles, too) answers a screen reader, where the focus rests on an element
+# with no name, where row actions are named alike, or where a choice list driven by Space, Down and
+# Return takes another entry than the one it showed plainly highlighted.
 # One run per group and size, so that the longest (the youth shell, about four and a half minutes at
 # either size under the sanitizers on a busy two-core machine) keeps well within its half hour, and
 # the runs share the cores with the other tests.

@@ -11,6 +11,7 @@
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/ScaleBox.h"
+#include "support/ChoiceListLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -477,6 +479,53 @@ private slots:
         QVERIFY(p.waitForSnackbar(QStringLiteral("Activité ajoutée avec succès.")));
         QCOMPARE(added, 1);
         QCOMPARE(env.server().lastRequest(kSaveActivity)->body, QByteArray(sent).replace("%1", "40"));
+    }
+
+    // Chosen by the keys alone (Space, Down, Return), the type an activity or a programme sends is
+    // the entry its list showed highlighted: from the empty field, the first Down reaches the first.
+    void typeChosenByTheKeysIsSent_data()
+    {
+        QTest::addColumn<bool>("programme");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("activity, one Down") << false << 1 << QStringLiteral("Culte");
+        QTest::newRow("activity, two Downs") << false << 2 << QStringLiteral("Répétition Chorale");
+        QTest::newRow("programme, one Down") << true << 1 << QStringLiteral("Culte");
+        QTest::newRow("programme, two Downs") << true << 2 << QStringLiteral("Répétition Chorale");
+    }
+    void typeChosenByTheKeysIsSent()
+    {
+        QFETCH(bool, programme);
+        QFETCH(int, downs);
+        QFETCH(QString, sent);
+        TestEnv env(programme);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        const QString route = programme ? kSaveProgramme : kSaveActivity;
+        std::unique_ptr<PageDriver> p;
+        if (programme) {
+            p = std::make_unique<PageDriver>(new youth::ListeProgrammesPage(QStringLiteral("admin")));
+            QTRY_COMPARE(p->find<youth::ListeProgrammesPage>()->shownView(), QStringLiteral("list"));
+            p->click(QStringLiteral("addProgramme"));
+            QTRY_VERIFY(p->dialog());
+            QVERIFY(pickDate(*p, QStringLiteral("dateField"), QDate(2027, 2, 6)));
+            setField(*p, QStringLiteral("placeField"), QStringLiteral("Temple"));
+            setField(*p, QStringLiteral("leaderField"), QStringLiteral("Sœur Aya"));
+            setField(*p, QStringLiteral("speakerField"), QStringLiteral("Pasteur Yao"));
+            QVERIFY(pickTime(*p, QStringLiteral("startTimeField"), QTime(9, 0)));
+            QVERIFY(pickTime(*p, QStringLiteral("endTimeField"), QTime(11, 0)));
+        } else {
+            p = std::make_unique<PageDriver>(new youth::SaisieActiviteScreen(QStringLiteral("admin"), {}));
+            fillActivityForm(*p);
+            p->find<core::ui::ChoiceField>(QStringLiteral("typeField"))->setValue(std::nullopt);
+        }
+        auto* type = p->find<core::ui::ChoiceField>(QStringLiteral("typeField"));
+        QCOMPARE(type->value(), std::nullopt);
+        QVERIFY(chooseByKeys(type->combo(), downs));
+        env.server().clearRequests();
+        p->click(programme ? QStringLiteral("saveProgramme") : QStringLiteral("submitActivity"));
+        QVERIFY(env.waitForRequest(route));
+        const QJsonObject body = QJsonDocument::fromJson(env.server().lastRequest(route)->body).object();
+        QCOMPARE(body.value(QStringLiteral("type_activite")).toString(), sent);
     }
 
     void activityFormKeepsTheValuesAfterAFailure_data()

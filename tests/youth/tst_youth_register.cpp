@@ -16,6 +16,7 @@
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "support/ChoiceListLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -623,6 +624,37 @@ private slots:
             QVERIFY(p.waitForSnackbar(text));
         // What was typed stays.
         QCOMPARE(p.find<core::ui::FilledTextField>(QStringLiteral("nomField"))->text(), QStringLiteral("A"));
+    }
+
+    // Chosen by the keys alone (Space, Down, Return), the civility and the baptism sent are the
+    // entries their lists showed highlighted: from an empty field, the first Down reaches the first.
+    void entrySendsTheChoicesMadeByTheKeys_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("civilite");
+        QTest::addColumn<QString>("baptise");
+        QTest::newRow("one Down") << 1 << QStringLiteral("Homme") << QStringLiteral("Oui");
+        QTest::newRow("two Downs") << 2 << QStringLiteral("Femme") << QStringLiteral("Non");
+    }
+    void entrySendsTheChoicesMadeByTheKeys()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, civilite);
+        QFETCH(QString, baptise);
+        TestEnv env;
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        FormPage p(new youth::SaisieFideleFormContent);
+        PageDriver::settle();
+        p.fill(QStringLiteral("nomField"), QStringLiteral("A"));
+        p.fill(QStringLiteral("prenomField"), QStringLiteral("B"));
+        p.fill(QStringLiteral("telephoneField"), QStringLiteral("1"));
+        QVERIFY(chooseByKeys(p.find<core::ui::ChoiceField>(QStringLiteral("civiliteField"))->combo(), downs));
+        QVERIFY(chooseByKeys(p.find<core::ui::ChoiceField>(QStringLiteral("baptiseField"))->combo(), downs));
+        p.click(QStringLiteral("saveButton"));
+        const auto request = env.waitForRequest(kEntry);
+        QVERIFY(request);
+        QCOMPARE(request->field(QStringLiteral("civilite")), civilite);
+        QCOMPARE(request->field(QStringLiteral("baptise")), baptise);
     }
 
     void entryChecksBeforeSending()

@@ -1,5 +1,7 @@
 #include "core/platform/FileDialog.h"
 
+#include "core/platform/SystemBox.h"
+
 #include <QFileDialog>
 
 namespace core {
@@ -8,10 +10,9 @@ void openFileDialog(QWidget* parent, const QString& title, const QString& startF
                     bool several, std::function<void(const std::optional<QStringList>& paths)> done)
 {
     auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, title, startFolder, filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+    openSystemBox(dialog, parent, [dialog, done = std::move(done)](int result) {
         const QStringList files = dialog->selectedFiles();
         if (!done)
             return;
@@ -20,7 +21,6 @@ void openFileDialog(QWidget* parent, const QString& title, const QString& startF
         else
             done(std::nullopt);
     });
-    dialog->open();
 }
 
 } // namespace core

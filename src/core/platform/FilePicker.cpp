@@ -27,11 +27,14 @@ void FileDialogFilePicker::pickFile(QWidget* parent, const QStringList& extensio
                    });
 }
 
-void FakeFilePicker::pickFile(QWidget*, const QStringList& extensions, Done done)
+void FakeFilePicker::pickFile(QWidget* parent, const QStringList& extensions, Done done)
 {
     ++opened;
     offered = extensions;
-    answerLater(std::move(done), nextPath);
+    openOver(parent, [path = nextPath, done = std::move(done)] {
+        if (done)
+            done(path);
+    });
 }
 
 } // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/SystemBox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,9 @@ public:
     void pickFile(QWidget* parent, const QStringList& extensions, Done done) override;
 };
 
-// Answers with the path a test gives it (none: the user cancels).
-class FakeFilePicker : public FilePicker {
+// Answers with the path a test gives it (none: the user cancels); its box stands over the window
+// from the call until it answers (or until the test closes it, while held open).
+class FakeFilePicker : public FilePicker, public FakeSystemBox {
 public:
     void pickFile(QWidget* parent, const QStringList& extensions, Done done) override;
 

@@ -40,18 +40,24 @@ void FileDialogImagePicker::pickImages(QWidget* parent, const QStringList& patte
                    imagePickerFilter(patterns), true, std::move(done));
 }
 
-void FakeImagePicker::pickImage(QWidget*, const QStringList& patterns, Done done)
+void FakeImagePicker::pickImage(QWidget* parent, const QStringList& patterns, Done done)
 {
     ++opened;
     offered = patterns;
-    answerLater(std::move(done), nextPath);
+    openOver(parent, [path = nextPath, done = std::move(done)] {
+        if (done)
+            done(path);
+    });
 }
 
-void FakeImagePicker::pickImages(QWidget*, const QStringList& patterns, DoneMany done)
+void FakeImagePicker::pickImages(QWidget* parent, const QStringList& patterns, DoneMany done)
 {
     ++opened;
     offered = patterns;
-    answerLater(std::move(done), nextPaths);
+    openOver(parent, [paths = nextPaths, done = std::move(done)] {
+        if (done)
+            done(paths);
+    });
 }
 
 } // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/SystemBox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +36,9 @@ public:
     void pickImages(QWidget* parent, const QStringList& patterns, DoneMany done) override;
 };
 
-// Answers with the path a test gives it (none: the user cancels).
-class FakeImagePicker : public ImagePicker {
+// Answers with the path a test gives it (none: the user cancels); its box stands over the window
+// from the call until it answers (or until the test closes it, while held open).
+class FakeImagePicker : public ImagePicker, public FakeSystemBox {
 public:
     void pickImage(QWidget* parent, const QStringList& patterns, Done done) override;
     void pickImages(QWidget* parent, const QStringList& patterns, DoneMany done) override;

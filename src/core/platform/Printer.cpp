@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -35,28 +34,25 @@ void DialogPrinter::print(QWidget* parent, PaintJob job, Done done, const QStrin
     if (!jobName.isEmpty())
         printerDevice->setDocName(jobName);
     auto* dialog = new QPrintDialog(printerDevice.get(), parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Imprimer"));
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [printerDevice, job = std::move(job), done = std::move(done)](int result) {
-                         if (result != QDialog::Accepted) {
-                             if (done)
-                                 done(Outcome::Cancelled, QString());
-                             return;
-                         }
-                         QString error;
-                         const bool printed = job && job(*printerDevice, &error);
-                         if (done) {
-                             if (printed)
-                                 done(Outcome::Printed, QString());
-                             else
-                                 done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
-                         }
-                     });
-    dialog->open();
+    openSystemBox(dialog, parent, [printerDevice, job = std::move(job), done = std::move(done)](int result) {
+        if (result != QDialog::Accepted) {
+            if (done)
+                done(Outcome::Cancelled, QString());
+            return;
+        }
+        QString error;
+        const bool printed = job && job(*printerDevice, &error);
+        if (done) {
+            if (printed)
+                done(Outcome::Printed, QString());
+            else
+                done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
+        }
+    });
 }
 
-void FakePrinter::print(QWidget*, PaintJob job, Done done, const QString& jobName)
+void FakePrinter::print(QWidget* parent, PaintJob job, Done done, const QString& jobName)
 {
     ++dialogs;
     lastJobName = jobName;
@@ -73,19 +69,16 @@ void FakePrinter::print(QWidget*, PaintJob job, Done done, const QString& jobNam
         lastPdf = buffer.data();
     }
     // The real dialog answers after it has closed, never inside this call.
-    QMetaObject::invokeMethod(
-        qApp,
-        [outcome, printed, error, done = std::move(done)] {
-            if (!done)
-                return;
-            if (outcome == Outcome::Cancelled)
-                done(Outcome::Cancelled, QString());
-            else if (outcome == Outcome::Printed && printed)
-                done(Outcome::Printed, QString());
-            else
-                done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
-        },
-        Qt::QueuedConnection);
+    openOver(parent, [outcome, printed, error, done = std::move(done)] {
+        if (!done)
+            return;
+        if (outcome == Outcome::Cancelled)
+            done(Outcome::Cancelled, QString());
+        else if (outcome == Outcome::Printed && printed)
+            done(Outcome::Printed, QString());
+        else
+            done(Outcome::Failed, error.isEmpty() ? failedPrintText() : error);
+    });
 }
 
 } // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/SystemBox.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,14 +29,15 @@ public:
     virtual void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) = 0;
 };
 
-// QPrintDialog, opened without a nested event loop.
+// QPrintDialog, opened without a nested event loop; the window under it is out of reach meanwhile.
 class DialogPrinter : public Printer {
 public:
     void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) override;
 };
 
-// Answers as a test tells it: "printing" paints onto a PDF kept in memory.
-class FakePrinter : public Printer {
+// Answers as a test tells it: "printing" paints onto a PDF kept in memory. Its dialog stands over
+// the window from the call until it answers (or until the test closes it, while held open).
+class FakePrinter : public Printer, public FakeSystemBox {
 public:
     void print(QWidget* parent, PaintJob job, Done done, const QString& jobName = QString()) override;
 

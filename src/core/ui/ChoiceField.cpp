@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QtMath>
 
 namespace core::ui {
@@ -50,6 +51,31 @@ protected:
 
 private:
     using QObject::QObject;
+};
+
+// Draws the entries of a choice field's open list, the one highlighted (under the keys or the
+// pointer) in the theme's highlight, whatever colours the field's look or the style would give it:
+// the user sees which entry Return takes.
+class ChoiceListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->palette.setColor(QPalette::Highlight, theme::kChoiceHighlight);
+        option->palette.setColor(QPalette::HighlightedText, theme::kOnChoiceHighlight);
+        // No dotted frame around the entry under the keys: the highlight says it.
+        option->state &= ~QStyle::State_HasFocus;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // Room around the text to aim at with the pointer, as a menu's entries have.
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), option.fontMetrics.height() + 12));
+        return size;
+    }
 };
 
 QComboBox* labelledComboBox(const QString& label, QWidget* parent)
@@ -105,6 +131,43 @@ void ElidingComboBox::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
+void ElidingComboBox::showPopup()
+{
+    // The list may have been given after the drop-down was made: it takes the kit's look and keys
+    // as it opens, its keys asked here before its own (installed after them).
+    if (QAbstractItemView* list = view(); list && !dynamic_cast<ChoiceListDelegate*>(list->itemDelegate())) {
+        list->setItemDelegate(new ChoiceListDelegate(list));
+        list->installEventFilter(this);
+    }
+    QComboBox::showPopup();
+}
+
+bool ElidingComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys of the open list start from the entry it shows highlighted, and Return takes that
+    // one. The list of a drop-down with nothing chosen opens with none highlighted, though the
+    // list, as it takes the focus, puts its keys on its first entry unseen: the first key that
+    // moves starts from before the first entry (Down reaches the first), and Return with none
+    // highlighted closes the list and leaves the choice as the user found it.
+    auto* list = view();
+    if (watched == list && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const QModelIndex under = list->currentIndex();
+        const bool highlighted =
+            under.isValid() && list->selectionModel() && list->selectionModel()->isSelected(under);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // The list takes Return as it is offered to the shortcuts, before it comes as a key.
+        if (confirms && !highlighted) {
+            key->accept();
+            hidePopup();
+            return true;
+        }
+        if (!confirms && !highlighted && under.isValid() && event->type() == QEvent::KeyPress)
+            list->setCurrentIndex(QModelIndex());
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
 void takeWheelOnlyWithFocus(QWidget* field)
 {
     if (field->focusPolicy() == Qt::WheelFocus)
@@ -142,8 +205,6 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
     }
     // The outline and the label follow the focus: both are painted here, so each change repaints.
     m_combo->installEventFilter(this);
-    // Asked before the list's own keys: installed after them.
-    m_combo->view()->installEventFilter(this);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -232,30 +293,6 @@ bool ChoiceField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_combo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
-    // Whatever opens the list (a key, a click) opens it untouched.
-    if (watched == m_combo &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        m_listUntouched = true;
-    // The list of an empty field opens with the keys on its first entry: Return at once closes it
-    // and leaves the field empty, as the user found it; an entry moved to first is chosen.
-    // Only the drop-down and its list are watched: what is not the one is the other (asking the
-    // drop-down for its list here would make it while it is being made).
-    if (watched != m_combo) {
-        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
-            m_listUntouched = true;
-        // The list takes Return as it is offered to the shortcuts, before it comes as a key.
-        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (confirms && m_listUntouched && m_combo->currentIndex() < 0) {
-                key->accept();
-                m_combo->hidePopup();
-                return true;
-            }
-            if (!confirms && event->type() == QEvent::KeyPress)
-                m_listUntouched = false;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -23,15 +23,20 @@ void takeWheelOnlyWithFocus(QWidget* field);
 
 // A drop-down whose choice shown keeps to one line: one longer than the box ends with "…", where
 // Qt's own would cut it at the box's edge. Its text is the whole choice, as a screen reader says it.
+// Its open list shows plainly, in the theme's highlight, the entry Return takes; the keys move from
+// that entry, and with none highlighted (nothing chosen yet) the first Down reaches the first entry
+// and Return closes the list, the choice left as it was.
 class ElidingComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     // The choice as painted at the present width.
     QString shownText() const;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString shownText(const QStyleOptionComboBox& option) const;
@@ -93,8 +98,6 @@ private:
     QComboBox* m_combo = nullptr;
     QLabel* m_error = nullptr;
     std::optional<QString> m_value;
-    // The list is open and no key has moved in it yet.
-    bool m_listUntouched = false;
 };
 
 } // namespace core::ui

@@ -41,8 +41,7 @@ ChoiceFieldLook registerChoiceLook()
         QStringLiteral("QComboBox { border: none; background: transparent; color: $onSurface; padding: 0; }"
                        "QComboBox::drop-down { border: none; width: 28px; }"
                        "QComboBox::down-arrow { image: none; }"
-                       "QComboBox QAbstractItemView { background: white; color: $onSurface; "
-                       "selection-background-color: $blueWash; selection-color: $onSurface; }"));
+                       "QComboBox QAbstractItemView { background: white; color: $onSurface; }"));
     look.labelAlwaysAbove = true;
     look.labelGap = 2;
     look.wrapError = true;

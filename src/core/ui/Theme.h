@@ -196,6 +196,10 @@ inline const QColor kAddButton = kAmber;       // the "add" buttons
 inline const QColor kFormAccent = kBlue;       // the member forms' accent
 inline const QColor kDivider = kGrey300;       // dividers and the hairline borders of cards and fields
 inline const QColor kSecondaryText = kGrey700; // captions, details and the empty-list messages
+// The entry an open choice list has highlighted, the one the keys or the pointer are on: set off
+// plainly from the list's white ground, and its text from it.
+inline const QColor kChoiceHighlight = kBlueDark;
+inline const QColor kOnChoiceHighlight = QColor(Qt::white);
 
 // White and black at an alpha of 0 to 255: the washes, scrims, shadows and hairlines laid over
 // another colour.

@@ -29,6 +29,13 @@ namespace layers {
 
 namespace {
 
+// The boxes of the system's own standing now, over whichever window.
+std::vector<const SystemBoxLayer*>& systemBoxes()
+{
+    static std::vector<const SystemBoxLayer*> open;
+    return open;
+}
+
 const char* const kRouteStack = "_taviroRouteStack";
 
 struct Listener {
@@ -78,10 +85,20 @@ DialogLayer* topDialog(const QWidget* anyWidgetOfWindow)
     return open.isEmpty() ? nullptr : open.last();
 }
 
+bool hasSystemBox(const QWidget* anyWidgetOfWindow)
+{
+    const std::vector<const SystemBoxLayer*>& open = systemBoxes();
+    return anyWidgetOfWindow && std::any_of(open.cbegin(), open.cend(), [anyWidgetOfWindow](const auto* box) {
+               return box->holds(anyWidgetOfWindow);
+           });
+}
+
 bool isOutOfReach(const QWidget* widget)
 {
     if (!widget || widget->isWindow())
         return false;
+    if (hasSystemBox(widget))
+        return true;
     const QWidget* window = widget->window();
     // The part of the window that holds `widget`: a dialog, the snackbars, or what lies under them.
     const QWidget* part = widget;
@@ -336,5 +353,40 @@ void listen(const QObject* context,
 }
 
 } // namespace layers
+
+SystemBoxLayer::SystemBoxLayer(const QWidget* anyWidgetOfWindow, const QWidget* box)
+    : m_window(anyWidgetOfWindow ? anyWidgetOfWindow->window() : nullptr), m_box(box),
+      m_everyWindow(anyWidgetOfWindow == nullptr)
+{
+    layers::systemBoxes().push_back(this);
+    // Everything it holds answers a screen reader through its guard from now on.
+    if (m_window) {
+        layers::guardWindow(m_window);
+        return;
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (holds(window))
+            layers::guardWindow(window);
+}
+
+SystemBoxLayer::~SystemBoxLayer()
+{
+    close();
+}
+
+void SystemBoxLayer::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    std::erase(layers::systemBoxes(), this);
+}
+
+bool SystemBoxLayer::holds(const QWidget* widget) const
+{
+    if (!m_open || !widget || (m_box && widget->window() == m_box->window()))
+        return false;
+    return m_everyWindow || (m_window && widget->window() == m_window);
+}
 
 } // namespace core::ui

@@ -35,7 +35,35 @@ private:
     bool m_finished = false;
 };
 
+// A box of the system's own over a window (the print box, a file box): a window apart, opened by
+// the program, that holds the window under it as the kit's dialogs hold what lies under them. While
+// one stands, nothing in the window of `anyWidgetOfWindow` is in reach, the snackbars included (the
+// box holds the whole window); with no window given, it holds every window but the box's own. It
+// stands from its making until close() or its end, whether the box runs modal or not.
+class SystemBoxLayer {
+public:
+    explicit SystemBoxLayer(const QWidget* anyWidgetOfWindow, const QWidget* box = nullptr);
+    ~SystemBoxLayer();
+    SystemBoxLayer(const SystemBoxLayer&) = delete;
+    SystemBoxLayer& operator=(const SystemBoxLayer&) = delete;
+
+    // The box has closed: the window is in reach again, as far as this box goes. Once is enough.
+    void close();
+    bool isOpen() const { return m_open; }
+    // Whether the layer holds the window of `widget`.
+    bool holds(const QWidget* widget) const;
+
+private:
+    QPointer<const QWidget> m_window;
+    QPointer<const QWidget> m_box;
+    bool m_everyWindow = false;
+    bool m_open = true;
+};
+
 namespace layers {
+
+// Whether a box of the system's own stands over the window of `anyWidgetOfWindow`.
+bool hasSystemBox(const QWidget* anyWidgetOfWindow);
 
 // The dialog that holds `widget`, if any.
 DialogLayer* dialogOf(const QWidget* widget);
@@ -44,8 +72,9 @@ QList<DialogLayer*> openDialogs(const QWidget* anyWidgetOfWindow);
 // The topmost dialog open in the window of `anyWidgetOfWindow`, or null.
 DialogLayer* topDialog(const QWidget* anyWidgetOfWindow);
 // True when `widget` lies under the topmost dialog open in its window, or on a page of the route
-// stack under the one it shows: out of the user's reach until the dialog closes or the page comes
-// back, whatever presses it. What the window draws above its dialogs (the snackbars) stays in reach.
+// stack under the one it shows, or anywhere in a window a box of the system's own stands over: out
+// of the user's reach until the dialog or the box closes or the page comes back, whatever presses
+// it. What the window draws above the kit's dialogs (the snackbars) stays in reach.
 bool isOutOfReach(const QWidget* widget);
 // From now on, for the whole program, what a screen reader or another program asks of a control out
 // of reach (its press and other actions, the focus, typing or setting its value) is refused, and the

@@ -1,11 +1,13 @@
 #include "catalogue/Capture.h"
 
 #include "catalogue/CardLists.h"
+#include "catalogue/ChoiceLists.h"
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
 #include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
 #include "catalogue/SnackbarShots.h"
+#include "catalogue/SystemBoxes.h"
 
 #include "accounts/ConnexionPage.h"
 #include "app/MainWindow.h"
@@ -343,6 +345,11 @@ private:
     // field that opens a dialog when pressed), takes each and closes it.
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
+    // Without pictures: drives the choice lists of `scope` by the keys when it is a form, and opens
+    // each box of the system's own it opens, held open, pressing what lies under (ChoiceLists.h,
+    // SystemBoxes.h); names what failed.
+    void judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, bool isForm,
+                              const QString& page);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -600,6 +607,9 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
 {
     QWidget* window = driver.window();
     QPointer<QWidget> held(scope);
+    judgeChoicesAndBoxes(env, window, scope, false, pageName(group, number, label));
+    if (!held)
+        return;
     const auto firstNamed = [&](const QString& name) -> QAbstractButton* {
         for (auto* button : held->findChildren<QAbstractButton*>(name))
             if (button->isVisible() && button->isEnabled())
@@ -677,6 +687,8 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         const QPointer<QWidget> openedOn = QApplication::focusWidget();
         shoot(env, window, group, number, what, form);
         if (form)
+            judgeChoicesAndBoxes(env, window, form, true, pageName(group, number, what));
+        if (form)
             shootPickers(env, window, form, group, number, what);
         // Filled and saved by keyboard alone, as the backend takes it.
         if (form && !m_pictures)
@@ -744,6 +756,23 @@ void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWi
                     QLatin1Char(' ') + fault.detail);
     }
     settle(env, window, page + QStringLiteral(" walked"), true);
+}
+
+void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, bool isForm,
+                                     const QString& page)
+{
+    if (m_pictures)
+        return;
+    const QPointer<QWidget> held(scope);
+    QList<Fault> faults;
+    if (isForm)
+        for (const KeyboardFault& fault : judgeChoiceLists(scope))
+            faults.append({fault.kind, fault.control, fault.detail});
+    if (held)
+        for (const ReachFault& fault : reachedUnderSystemBoxes(env, window, scope))
+            faults.append({fault.kind, fault.control, fault.detail});
+    reportFaults(page, faults);
+    settle(env, window, page + QStringLiteral(" judged"), true);
 }
 
 void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,

@@ -69,6 +69,14 @@ QList<QWidget*> controlsUnder(QWidget* window)
                qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
                qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
     };
+    // A box of the system's own holds the whole window: the dialogs of the kit, and what stands
+    // above them, too.
+    if (core::ui::layers::hasSystemBox(window)) {
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisible() && isControl(widget))
+                under.append(widget);
+        return under;
+    }
     if (!dialogs.isEmpty()) {
         const QWidget* top = dialogs.last();
         const qsizetype topAt = window->children().indexOf(const_cast<QWidget*>(top));

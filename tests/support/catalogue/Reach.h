@@ -17,7 +17,8 @@ struct ReachFault {
 
 // Presses, focuses, types into and sets, the way a screen reader does (the accessible actions, text
 // and value of each control), every control of `window` under the layer on top of it (the dialog on
-// top, or the page pushed over the others): none may answer. Signals of what is pressed are held
+// top, or the page pushed over the others; a box of the system's own holds all of it): none may
+// answer. Signals of what is pressed are held
 // back, so that a control which answers acts on nothing. Nothing when no layer stands over another.
 QList<ReachFault> reachedUnderTheTop(QWidget* window);
 
