@@ -314,6 +314,7 @@ void ConnexionPage::_seConnecter()
                            m_errorText = kFailedConnection;
                    } else {
                        static const core::FailureTexts texts{
+                           .general = QStringLiteral("Erreur de connexion inconnue. Réessayez."),
                            .transport =
                                [](const core::Problem& p) {
                                    // Nothing went out: the settings name an address the program refuses.
@@ -325,11 +326,6 @@ void ConnexionPage::_seConnecter()
                                [](const core::Problem& p) {
                                    return QStringLiteral("Erreur serveur ") + p.statusText() +
                                           QStringLiteral(". Veuillez réessayer.");
-                               },
-                           .refused =
-                               [](const core::Problem& p) {
-                                   return core::refusalWords(
-                                       p, QStringLiteral("Erreur de connexion inconnue. Réessayez."));
                                },
                            .otherwise = [](const core::Problem&) { return kFailedConnection; },
                        };
