@@ -314,7 +314,6 @@ void ConnexionPage::_seConnecter()
                            m_errorText = kFailedConnection;
                    } else {
                        static const core::FailureTexts texts{
-                           .general = QStringLiteral("Erreur de connexion inconnue. Réessayez."),
                            .transport =
                                [](const core::Problem& p) {
                                    // Nothing went out: the settings name an address the program refuses.
@@ -326,6 +325,12 @@ void ConnexionPage::_seConnecter()
                                [](const core::Problem& p) {
                                    return QStringLiteral("Erreur serveur ") + p.statusText() +
                                           QStringLiteral(". Veuillez réessayer.");
+                               },
+                           // A `message` that is no text says nothing: the page's own text stands in.
+                           .refused =
+                               [](const core::Problem& p) {
+                                   return core::refusalWords(
+                                       p, QStringLiteral("Erreur de connexion inconnue. Réessayez."));
                                },
                            .otherwise = [](const core::Problem&) { return kFailedConnection; },
                        };

@@ -44,8 +44,6 @@ const QString kProgrammesEmpty = QStringLiteral("Aucun programme de culte dispon
 QString programmesLoadFailureText(const core::Problem& problem)
 {
     static const core::FailureTexts texts{
-        // A refusal in place of the list is told in its own words, or as one that gave none.
-        .general = core::unexplainedRefusalText(),
         .connection = [](const core::Problem&) { return kProgrammesOffline; },
         .protocol =
             [](const core::Problem&) {
@@ -62,6 +60,9 @@ QString programmesLoadFailureText(const core::Problem& problem)
             [](const core::Problem&) {
                 return QStringLiteral("Données reçues invalides. Veuillez réessayer.");
             },
+        // A refusal in place of the list is told in its own words, or as one that gave none or
+        // words that cannot be read.
+        .refused = [](const core::Problem& p) { return core::failureWords(p); },
         .otherwise = [](const core::Problem& p) { return kProgrammesUnexpected + p.description; },
     };
     return texts.text(problem);

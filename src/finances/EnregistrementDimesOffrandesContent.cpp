@@ -137,6 +137,7 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                 return;
             }
             static const core::FailureTexts texts{
+                .general = core::unexplainedRefusalText(),
                 .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement: "),
                 .status =
                     [](const core::Problem&) { return QStringLiteral("Erreur de connexion au serveur"); },
