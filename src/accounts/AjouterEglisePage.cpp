@@ -190,6 +190,7 @@ void AjouterEglisePage::_finaliserInscription()
             return;
         }
         static const core::FailureTexts texts{
+            .general = kDefaultFailure,
             .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
             .status =
                 [](const core::Problem& p) {
@@ -205,7 +206,6 @@ void AjouterEglisePage::_finaliserInscription()
                            describeNotJson(p);
                 },
             .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            .refused = [](const core::Problem& p) { return core::refusalWords(p, kDefaultFailure); },
         };
         setBusy(false);
         _showErrorDialog(texts.text(outcome.problem()));

@@ -326,6 +326,7 @@ void ConnexionPage::_seConnecter()
                                    return QStringLiteral("Erreur serveur ") + p.statusText() +
                                           QStringLiteral(". Veuillez réessayer.");
                                },
+                           // A `message` that is no text says nothing: the page's own text stands in.
                            .refused =
                                [](const core::Problem& p) {
                                    return core::refusalWords(

@@ -195,6 +195,7 @@ void InscriptionPage::_sinscrire()
     const api::NewAccount account{.login = login, .email = email, .password = password};
     api::createAccount(this, account, [this, account](const core::Outcome<std::optional<QString>>& outcome) {
         static const core::FailureTexts texts{
+            .general = QStringLiteral("Une erreur est survenue lors de l'inscription."),
             .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
             .notJson =
                 [](const core::Problem& p) {
@@ -204,11 +205,6 @@ void InscriptionPage::_sinscrire()
                            describeNotJson(p);
                 },
             .shape = [](const core::Problem& p) { return kConnectionPrefix + describeShape(p); },
-            .refused =
-                [](const core::Problem& p) {
-                    return core::refusalWords(
-                        p, QStringLiteral("Une erreur est survenue lors de l'inscription."));
-                },
         };
         if (outcome) {
             _clearFormFields();

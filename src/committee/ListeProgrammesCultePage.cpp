@@ -44,17 +44,12 @@ const QString kProgrammesEmpty = QStringLiteral("Aucun programme de culte dispon
 QString programmesLoadFailureText(const core::Problem& problem)
 {
     static const core::FailureTexts texts{
-        .transport =
-            [](const core::Problem& p) {
-                switch (p.failure) {
-                case core::Failure::Connection:
-                    return core::readFailureText(p, kProgrammesOffline);
-                case core::Failure::Protocol:
-                    return QStringLiteral("Impossible de trouver la ressource demandée.");
-                default:
-                    return kProgrammesUnexpected + p.errorText;
-                }
+        .connection = [](const core::Problem&) { return kProgrammesOffline; },
+        .protocol =
+            [](const core::Problem&) {
+                return QStringLiteral("Impossible de trouver la ressource demandée.");
             },
+        .transport = [](const core::Problem& p) { return kProgrammesUnexpected + p.errorText; },
         .status =
             [](const core::Problem& p) {
                 return kProgrammesUnexpected +
@@ -76,11 +71,13 @@ QString programmesLoadFailureText(const core::Problem& problem)
 QString programmesDeleteFailureText(const core::Problem& problem)
 {
     static const core::FailureTexts texts{
+        .general = core::unexplainedRefusalText(),
+        .refusalLeadIn = QStringLiteral("Erreur du serveur : "),
+        .messageForm = core::MessageForm::AnyValue,
+        .connection = [](const core::Problem&) { return kProgrammesOffline; },
         .transport =
-            [](const core::Problem& p) {
-                return p.failure == core::Failure::Connection
-                           ? kProgrammesOffline
-                           : QStringLiteral("Une erreur est survenue lors de la suppression.");
+            [](const core::Problem&) {
+                return QStringLiteral("Une erreur est survenue lors de la suppression.");
             },
         .status =
             [](const core::Problem& p) {
@@ -365,12 +362,8 @@ void ListeProgrammesCultePage::_confirmSuppression(const ProgrammeCulte& program
                 },
             .failureText =
                 [](const core::Problem& problem) {
-                    if (problem.kind == core::ProblemKind::Refused)
-                        return QStringLiteral("Erreur du serveur : ") +
-                               core::refusalWords(problem, core::unexplainedRefusalText(),
-                                                  core::MessageForm::AnyValue);
                     core::diag(QStringLiteral("Erreur lors de la suppression: ") +
-                               (problem.status ? problem.statusText() : problem.errorText));
+                               core::problemCause(problem));
                     return programmesDeleteFailureText(problem);
                 },
             .sayFailure =

@@ -77,12 +77,13 @@ QString resumeLoadErrorText(const core::Problem& problem)
 }
 
 const core::FailureTexts kResumeDeleteTexts{
+    .general = QStringLiteral("Réponse API inattendue."),
+    .refusalLeadIn = QStringLiteral("Erreur lors de la suppression : "),
+    .connection = [](const core::Problem&) { return kResumeOffline; },
     .transport =
         [](const core::Problem& p) {
-            return p.failure == core::Failure::Connection
-                       ? kResumeOffline
-                       : QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
-                             p.errorText;
+            return QStringLiteral("Une erreur inattendue est survenue lors de la suppression: ") +
+                   p.errorText;
         },
     .status =
         [](const core::Problem& p) {
@@ -444,27 +445,21 @@ void ListeResumeCulte::_supprimerResume(const ResumeCulte& resume, const core::u
     resumes::deleteResume(
         *resume.ID_RESUME_CULTE, this,
         core::ui::closeAndReport<shared::ActionReply>(
-            close, {
-                       .succeeded =
-                           [this](const shared::ActionReply&) {
-                               core::ui::showFloatingSnackBar(
-                                   this, QStringLiteral("Résumé supprimé avec succès."), theme::kGreen);
-                               _fetchData();
-                           },
-                       .failureText =
-                           [](const core::Problem& problem) {
-                               if (problem.kind == core::ProblemKind::Refused)
-                                   return QStringLiteral("Erreur lors de la suppression : ") +
-                                          core::refusalWords(problem,
-                                                             QStringLiteral("Réponse API inattendue."));
-                               return kResumeDeleteTexts.text(problem);
-                           },
-                       .sayFailure =
-                           [this](const QString& text, const core::Problem&) {
-                               core::ui::showFloatingSnackBar(this, text, core::theme::kRedBright);
-                           },
-                       .reload = [this] { _fetchData(); },
-                   }));
+            close,
+            {
+                .succeeded =
+                    [this](const shared::ActionReply&) {
+                        core::ui::showFloatingSnackBar(this, QStringLiteral("Résumé supprimé avec succès."),
+                                                       theme::kGreen);
+                        _fetchData();
+                    },
+                .failureText = [](const core::Problem& problem) { return kResumeDeleteTexts.text(problem); },
+                .sayFailure =
+                    [this](const QString& text, const core::Problem&) {
+                        core::ui::showFloatingSnackBar(this, text, core::theme::kRedBright);
+                    },
+                .reload = [this] { _fetchData(); },
+            }));
 }
 
 void ListeResumeCulte::_openAddResumeDialog()

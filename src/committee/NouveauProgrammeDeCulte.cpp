@@ -216,8 +216,11 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                 return;
             }
             static const QString autre = QStringLiteral("Une erreur est survenue: ");
-            static const QString enregistrement = QStringLiteral("Erreur lors de l'enregistrement : ");
             static const core::FailureTexts texts{
+                // A reply that says it failed is told as a failure, in its own words.
+                .general = QStringLiteral("Réponse API inattendue."),
+                .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement : "),
+                .messageForm = core::MessageForm::AnyValue,
                 .transport = [](const core::Problem& p) { return autre + p.errorText; },
                 .status =
                     [](const core::Problem& p) {
@@ -229,13 +232,6 @@ void NouveauProgrammeDeCulte::_enregistrerProgramme()
                         return QStringLiteral("Erreur de format des données: ") + p.description;
                     },
                 .shape = [](const core::Problem& p) { return autre + p.description; },
-                .refused =
-                    [](const core::Problem& p) {
-                        // A reply that says it failed is told as a failure, in its own words.
-                        return enregistrement + core::refusalWords(p,
-                                                                   QStringLiteral("Réponse API inattendue."),
-                                                                   core::MessageForm::AnyValue);
-                    },
                 .write = true,
             };
             showMessage(texts.text(outcome.problem()));

@@ -362,24 +362,12 @@ void BilanGeneralTabbedScreen::_fetchCombinedBilanData()
             };
             if (!call) {
                 const core::Problem& problem = call.problem();
-                switch (problem.kind) {
-                case core::ProblemKind::Shape:
+                // A reply of the wrong shape fails the whole balance; any other failure leaves its
+                // figures unavailable, and says why.
+                if (problem.kind == core::ProblemKind::Shape)
                     fault = problem.description;
-                    break;
-                case core::ProblemKind::Transport:
-                    unavailable(problem.timedOut ? QStringLiteral("délai d'attente dépassé")
-                                                 : QStringLiteral("erreur réseau"));
-                    break;
-                case core::ProblemKind::Status:
-                    unavailable(QStringLiteral("erreur serveur (") + problem.statusText() + QLatin1Char(')'));
-                    break;
-                case core::ProblemKind::Refused:
-                    unavailable(core::refusalWords(problem, QStringLiteral("refusé par le serveur")));
-                    break;
-                default:
-                    unavailable(QStringLiteral("réponse illisible"));
-                    break;
-                }
+                else
+                    unavailable(core::briefFailureWords(problem, QStringLiteral("refusé par le serveur")));
                 continue;
             }
             if (i == 0) {

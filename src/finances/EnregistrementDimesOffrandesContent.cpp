@@ -136,22 +136,16 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
                     dialog->finish(QVariant(true));
                 return;
             }
-            const core::Problem& problem = outcome.problem();
-            if (problem.kind == core::ProblemKind::Refused) {
-                core::ui::showSnackbar(
-                    this,
-                    core::ui::failureSnackbar(QStringLiteral("Erreur lors de l'enregistrement: ") +
-                                              core::refusalWords(problem, core::unexplainedRefusalText())));
-                return;
-            }
-            if (problem.kind == core::ProblemKind::Status) {
-                core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(QStringLiteral("Erreur de connexion au serveur")));
-            } else {
-                core::ui::showSnackbar(this,
-                                       core::ui::failureSnackbar(core::writeFailureText(
-                                           problem, QStringLiteral("Une erreur réseau s'est produite"))));
-            }
+            static const core::FailureTexts texts{
+                .general = core::unexplainedRefusalText(),
+                .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement: "),
+                .status =
+                    [](const core::Problem&) { return QStringLiteral("Erreur de connexion au serveur"); },
+                .otherwise =
+                    [](const core::Problem&) { return QStringLiteral("Une erreur réseau s'est produite"); },
+                .write = true,
+            };
+            core::ui::showSnackbar(this, core::ui::failureSnackbar(texts.text(outcome.problem())));
         });
 }
 

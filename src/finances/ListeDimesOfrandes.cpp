@@ -284,20 +284,19 @@ void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>&
                 return;
             }
             const core::Problem& problem = outcome.problem();
-            if (problem.kind == core::ProblemKind::Status) {
-                core::diag(QStringLiteral("Erreur lors du chargement: statut ") + problem.statusText());
-                m_list.setErrorMessage(QStringLiteral("Erreur: ") + problem.statusText() +
-                                       QStringLiteral(". Impossible de charger les données."));
-            } else if (problem.kind == core::ProblemKind::Refused) {
-                // A refusal in place of the list is told in its own words.
-                m_list.setErrorMessage(core::refusalWords(
-                    problem, QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.")));
-                core::diag(m_list.errorMessage());
-            } else {
-                core::diag(QStringLiteral("Erreur réseau lors du chargement: ") +
-                           (problem.errorText.isEmpty() ? problem.description : problem.errorText));
-                m_list.setErrorMessage(QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion."));
-            }
+            static const QString offline =
+                QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
+            static const core::FailureTexts texts{
+                .general = offline,
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur: ") + p.statusText() +
+                               QStringLiteral(". Impossible de charger les données.");
+                    },
+                .otherwise = [](const core::Problem&) { return offline; },
+            };
+            core::diag(QStringLiteral("Erreur lors du chargement: ") + core::problemCause(problem));
+            m_list.setErrorMessage(texts.text(problem));
             core::ui::showSnackbar(this, core::ui::failureSnackbar(m_list.errorMessage()));
             m_list.clearRows();
             _calculerTotal();
@@ -364,18 +363,22 @@ void ListeDimesOfrandes::_supprimerDonnee(qint64 id, const core::ui::CloseConfir
                     },
                 .failureText =
                     [](const core::Problem& problem) {
-                        if (problem.refusedInWords())
-                            return QStringLiteral("Erreur lors de la suppression: ") +
-                                   core::refusalWords(problem,
-                                                      QStringLiteral("Une erreur inconnue s'est produite"));
-                        if (problem.kind == core::ProblemKind::Status)
-                            return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
-                        // A refusal in words that cannot be read is logged without its cause.
-                        const QString cause = problem.refusedUnreadably()   ? QString()
-                                              : problem.errorText.isEmpty() ? problem.description
-                                                                            : problem.errorText;
-                        core::diag(QStringLiteral("Erreur lors de la suppression: ") + cause);
-                        return QStringLiteral("Une erreur s'est produite lors de la suppression");
+                        static const core::FailureTexts texts{
+                            .general = QStringLiteral("Une erreur inconnue s'est produite"),
+                            .refusalLeadIn = QStringLiteral("Erreur lors de la suppression: "),
+                            .status =
+                                [](const core::Problem& p) {
+                                    return QStringLiteral("Erreur de connexion au serveur: ") +
+                                           p.statusText();
+                                },
+                            .otherwise =
+                                [](const core::Problem&) {
+                                    return QStringLiteral("Une erreur s'est produite lors de la suppression");
+                                },
+                        };
+                        const QString text = texts.text(problem);
+                        core::diag(QStringLiteral("Erreur lors de la suppression: ") + text);
+                        return text;
                     },
                 .sayFailure =
                     [this](const QString& text, const core::Problem&) {

@@ -152,31 +152,28 @@ void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAd
 
 namespace {
 
+const QString kFideleDeleteFailed = QStringLiteral("Une erreur est survenue lors de la suppression.");
+
 const core::FailureTexts kFideleDeleteTexts{
-    .transport =
-        [](const core::Problem& problem) {
-            if (problem.failure == core::Failure::Connection)
-                return QStringLiteral("Votre connexion est inactive");
-            if (problem.failure == core::Failure::Protocol)
-                return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
-            return QStringLiteral("Une erreur est survenue lors de la suppression.");
+    .leadIn = QStringLiteral("Erreur lors de la suppression: "),
+    .connection = [](const core::Problem&) { return QStringLiteral("Votre connexion est inactive"); },
+    .protocol =
+        [](const core::Problem&) {
+            return QStringLiteral("Impossible de contacter le serveur pour la suppression.");
         },
     .notJson =
         [](const core::Problem&) {
             return QStringLiteral("Réponse invalide du serveur pour la suppression.");
         },
-    .otherwise =
-        [](const core::Problem&) {
-            return QStringLiteral("Une erreur est survenue lors de la suppression.");
-        },
+    .otherwise = [](const core::Problem&) { return kFideleDeleteFailed; },
+    .deletion = true,
 };
 
 } // namespace
 
 QString deleteFideleFailureText(const core::Problem& problem)
 {
-    return core::deleteFailureText(problem, QStringLiteral("Erreur lors de la suppression: ") +
-                                                kFideleDeleteTexts.text(problem));
+    return kFideleDeleteTexts.text(problem);
 }
 
 void deleteFidele(const QString& id, QObject* context,

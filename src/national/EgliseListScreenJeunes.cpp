@@ -79,23 +79,7 @@ void EgliseListScreenJeunes::_refreshEglises()
         this, [this, ticket] { return m_request.finish(ticket); },
         [this](const core::Outcome<QList<EgliseJeunes>>& eglises) {
             if (!eglises) {
-                const core::Problem& problem = eglises.problem();
-                switch (problem.kind) {
-                case core::ProblemKind::Transport:
-                    showFailure(problem.failure == core::Failure::Protocol ? FailureKind::Server
-                                                                           : FailureKind::Connection,
-                                problem);
-                    break;
-                case core::ProblemKind::Status:
-                    showFailure(FailureKind::Server, problem);
-                    break;
-                case core::ProblemKind::NotJson:
-                    showFailure(FailureKind::Format, problem);
-                    break;
-                default:
-                    showFailure(FailureKind::General, problem);
-                    break;
-                }
+                showFailure(eglises.problem());
                 return;
             }
             m_eglises = eglises.value();
@@ -112,34 +96,56 @@ void EgliseListScreenJeunes::_refreshEglises()
         });
 }
 
-void EgliseListScreenJeunes::showFailure(FailureKind kind, const core::Problem& problem)
+namespace {
+
+const QString kYouthChurchesOffline =
+    QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+const QString kYouthChurchesServer =
+    QStringLiteral("Erreur serveur: Erreur HTTP lors du chargement des églises:");
+
+const core::FailureTexts& youthChurchesFailureTexts()
 {
-    QString text;
-    switch (kind) {
-    case FailureKind::Connection:
-        m_errorIconName = QStringLiteral("wifi_off");
-        // A server slow to answer was reached: the line is not at fault.
-        text = core::readFailureText(
-            problem,
-            QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet."));
-        break;
-    case FailureKind::Server:
-        m_errorIconName = QStringLiteral("cloud_off");
-        text = QStringLiteral("Erreur serveur: Erreur HTTP lors du chargement des églises:");
-        break;
-    case FailureKind::Format:
-        m_errorIconName = QStringLiteral("sync_problem");
-        text = QStringLiteral("Les données reçues sont invalides. Veuillez contacter le support.");
-        break;
-    case FailureKind::General:
-        m_errorIconName = QStringLiteral("error_outline");
-        text = QStringLiteral("Une erreur inattendue est survenue: ") +
-               exceptionText(
-                   QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
+    static const QString unexpected =
+        QStringLiteral("Une erreur inattendue est survenue: ") +
+        exceptionText(QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
+    static const core::FailureTexts texts{
+        .connection = [](const core::Problem&) { return kYouthChurchesOffline; },
+        .protocol = [](const core::Problem&) { return kYouthChurchesServer; },
+        .transport = [](const core::Problem&) { return kYouthChurchesOffline; },
+        .status = [](const core::Problem&) { return kYouthChurchesServer; },
+        .notJson =
+            [](const core::Problem&) {
+                return QStringLiteral("Les données reçues sont invalides. Veuillez contacter le support.");
+            },
+        .otherwise = [](const core::Problem&) { return unexpected; },
+    };
+    return texts;
+}
+
+// The icon beside the failure's words: the line, the server, the reply's format, or anything else.
+QString youthChurchesFailureIcon(const core::Problem& problem)
+{
+    switch (problem.kind) {
+    case core::ProblemKind::Transport:
+        return problem.failure == core::Failure::Protocol ? QStringLiteral("cloud_off")
+                                                          : QStringLiteral("wifi_off");
+    case core::ProblemKind::Status:
+        return QStringLiteral("cloud_off");
+    case core::ProblemKind::NotJson:
+        return QStringLiteral("sync_problem");
+    case core::ProblemKind::Shape:
+    case core::ProblemKind::Refused:
         break;
     }
-    const bool refused = problem.kind == core::ProblemKind::Refused;
-    showListFailure(m_body, m_errorIconName, refused ? core::refusalWords(problem, text) : text);
+    return QStringLiteral("error_outline");
+}
+
+} // namespace
+
+void EgliseListScreenJeunes::showFailure(const core::Problem& problem)
+{
+    m_errorIconName = youthChurchesFailureIcon(problem);
+    showListFailure(m_body, m_errorIconName, youthChurchesFailureTexts().text(problem));
 }
 
 QWidget* EgliseListScreenJeunes::_buildEgliseCard(const EgliseJeunes& eglise)

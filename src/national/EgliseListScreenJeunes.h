@@ -22,8 +22,6 @@ class Fade;
 class EgliseListScreenJeunes : public QWidget {
     Q_OBJECT
 public:
-    enum class FailureKind { Connection, Server, Format, General };
-
     explicit EgliseListScreenJeunes(QWidget* parent = nullptr);
 
     QString shownState() const; // "loading", "error", "empty" or "list"
@@ -34,8 +32,8 @@ public:
     void _refreshEglises();
 
 private:
-    // The failure's view; a refusal shows its own words (core::refusalWords) in place of the kind's text.
-    void showFailure(FailureKind kind, const core::Problem& problem);
+    // The failure's view: its icon, and its words (a refusal's own, where it said some).
+    void showFailure(const core::Problem& problem);
     QWidget* _buildEgliseCard(const EgliseJeunes& eglise);
 
     core::ui::LatestRequest m_request;

@@ -78,6 +78,58 @@ QWidget* attendanceDetail(const QString& label, const QString& value, const QStr
     return box;
 }
 
+const core::FailureTexts& churchNamesFailureTexts()
+{
+    static const QString lead = QStringLiteral("Impossible de charger les églises: ");
+    static const QString tail = QStringLiteral(". Vérifiez le format JSON.");
+    static const core::FailureTexts texts{
+        .general = QStringLiteral("Réponse API des églises invalide ou vide."),
+        .transport =
+            [](const core::Problem& p) {
+                return core::format::joined({lead, core::failureWords(p), tail});
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Échec du chargement des églises. Statut: ") + p.statusText() +
+                       QStringLiteral(".");
+            },
+        .otherwise =
+            [](const core::Problem& p) {
+                return core::format::joined({lead, p.description, tail});
+            },
+    };
+    return texts;
+}
+
+const core::FailureTexts& attendanceFailureTexts()
+{
+    static const core::FailureTexts texts{
+        .general = QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."),
+        .connection =
+            [](const core::Problem&) {
+                return QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");
+            },
+        .protocol =
+            [](const core::Problem&) {
+                return QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
+            },
+        .transport =
+            [](const core::Problem& p) {
+                return QStringLiteral("Une erreur inattendue est survenue: ") + core::failureWords(p);
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur du serveur: ") + p.statusText() +
+                       QStringLiteral(". Veuillez réessayer.");
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Erreur de décodage des données reçues. Veuillez réessayer.");
+            },
+    };
+    return texts;
+}
+
 } // namespace
 
 ListeEffectifsScreenBN::ListeEffectifsScreenBN(QWidget* parent) : QWidget(parent)
@@ -196,28 +248,7 @@ void ListeEffectifsScreenBN::_fetchEglisesLocales()
             }
             m_errorMessage = QStringLiteral("Aucune église locale trouvée.");
         } else {
-            const core::Problem& problem = names.problem();
-            switch (problem.kind) {
-            case core::ProblemKind::Transport:
-                m_errorMessage = core::format::joined({QStringLiteral("Impossible de charger les églises: "),
-                                                       transportText(problem),
-                                                       QStringLiteral(". Vérifiez le format JSON.")});
-                break;
-            case core::ProblemKind::Status:
-                m_errorMessage = QStringLiteral("Échec du chargement des églises. Statut: ") +
-                                 problem.statusText() + QStringLiteral(".");
-                break;
-            case core::ProblemKind::Refused:
-                m_errorMessage =
-                    core::refusalWords(problem, QStringLiteral("Réponse API des églises invalide ou vide."));
-                break;
-            case core::ProblemKind::NotJson:
-            case core::ProblemKind::Shape:
-                m_errorMessage =
-                    core::format::joined({QStringLiteral("Impossible de charger les églises: "),
-                                          problem.description, QStringLiteral(". Vérifiez le format JSON.")});
-                break;
-            }
+            m_errorMessage = churchNamesFailureTexts().text(names.problem());
         }
         m_isLoading = false;
         refresh();
@@ -265,34 +296,7 @@ void ListeEffectifsScreenBN::_fetchEffectifs()
             if (effectifs) {
                 m_effectifs = effectifs.value();
             } else {
-                const core::Problem& problem = effectifs.problem();
-                switch (problem.kind) {
-                case core::ProblemKind::Transport:
-                    if (problem.failure == core::Failure::Connection)
-                        m_errorMessage = core::readFailureText(
-                            problem,
-                            QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau."));
-                    else if (problem.failure == core::Failure::Protocol)
-                        m_errorMessage =
-                            QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
-                    else
-                        m_errorMessage =
-                            QStringLiteral("Une erreur inattendue est survenue: ") + transportText(problem);
-                    break;
-                case core::ProblemKind::Status:
-                    m_errorMessage = QStringLiteral("Erreur du serveur: ") + problem.statusText() +
-                                     QStringLiteral(". Veuillez réessayer.");
-                    break;
-                case core::ProblemKind::Refused:
-                    m_errorMessage = core::refusalWords(
-                        problem, QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."));
-                    break;
-                case core::ProblemKind::NotJson:
-                case core::ProblemKind::Shape:
-                    m_errorMessage =
-                        QStringLiteral("Erreur de décodage des données reçues. Veuillez réessayer.");
-                    break;
-                }
+                m_errorMessage = attendanceFailureTexts().text(effectifs.problem());
             }
             refresh();
             if (m_errorMessage.isEmpty() && !m_effectifs.isEmpty())

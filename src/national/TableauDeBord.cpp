@@ -211,6 +211,30 @@ QStringList TableauDeBord::legendShares() const
     return {m_shares[0]->text(), m_shares[1]->text(), m_shares[2]->text()};
 }
 
+namespace {
+
+const core::FailureTexts& youthFiguresFailureTexts()
+{
+    static const QString unreachable = QStringLiteral(
+        "Impossible de se connecter au serveur. Vérifiez votre connexion internet ou l'URL. Erreur: ");
+    static const core::FailureTexts texts{
+        .general = QStringLiteral("Erreur lors de la récupération des données. Réponse non réussie."),
+        .messageForm = core::MessageForm::AnyValue,
+        .connection = [](const core::Problem& p) { return unreachable + core::failureWords(p); },
+        .transport = [](const core::Problem& p) { return unreachable + core::failureWords(p); },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur serveur: ") + p.statusText() +
+                       QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + p.body;
+            },
+        .notJson = [](const core::Problem& p) { return unreachable + p.description; },
+        .shape = [](const core::Problem& p) { return unreachable + p.description; },
+    };
+    return texts;
+}
+
+} // namespace
+
 void TableauDeBord::_fetchDashboardData()
 {
     m_isLoading = true;
@@ -228,34 +252,11 @@ void TableauDeBord::_fetchDashboardData()
                 return;
             }
             const core::Problem& problem = data.problem();
-            const auto unreachable = [this](const QString& error) {
-                m_errorMessage =
-                    QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion "
-                                   "internet ou l'URL. Erreur: ") +
-                    error;
-                core::diag(QStringLiteral("DEBUG: Exception attrapée lors de la requête: ") + error);
-            };
-            switch (problem.kind) {
-            case core::ProblemKind::Transport:
-                unreachable(transportText(problem));
-                // A server slow to answer was reached: the line is not at fault.
-                m_errorMessage = core::readFailureText(problem, m_errorMessage);
-                break;
-            case core::ProblemKind::Status:
-                m_errorMessage = QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                                 QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + problem.body;
-                break;
-            case core::ProblemKind::Refused:
-                m_errorMessage = core::refusalWords(
-                    problem,
-                    QStringLiteral("Erreur lors de la récupération des données. Réponse non réussie."),
-                    core::MessageForm::AnyValue);
-                break;
-            case core::ProblemKind::NotJson:
-            case core::ProblemKind::Shape:
-                unreachable(problem.description);
-                break;
-            }
+            // The request or its reading failed: the line, or a reply that could not be read.
+            if (problem.kind != core::ProblemKind::Status && problem.kind != core::ProblemKind::Refused)
+                core::diag(QStringLiteral("DEBUG: Exception attrapée lors de la requête: ") +
+                           core::problemCause(problem));
+            m_errorMessage = youthFiguresFailureTexts().text(problem);
             refresh();
         });
 }

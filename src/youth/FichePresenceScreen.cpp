@@ -211,16 +211,12 @@ void FichePresenceScreen::_fetchJeunes()
                 m_present = present;
                 m_filtered = m_jeunes;
             } else {
-                const core::FailureTexts texts{
+                static const core::FailureTexts texts{
+                    .general = QStringLiteral("Erreur inconnue lors du chargement des jeunes."),
+                    .messageForm = core::MessageForm::AnyValue,
                     .status =
                         [](const core::Problem&) {
                             return QStringLiteral("Erreur de connexion au serveur (lister_jeunes).");
-                        },
-                    .refused =
-                        [](const core::Problem& problem) {
-                            return core::refusalWords(
-                                problem, QStringLiteral("Erreur inconnue lors du chargement des jeunes."),
-                                core::MessageForm::AnyValue);
                         },
                     .otherwise =
                         [](const core::Problem&) {

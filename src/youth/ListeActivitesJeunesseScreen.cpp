@@ -171,17 +171,14 @@ void ListeActivitesJeunesseScreen::_fetchActivitesJeunesse()
             } else {
                 // The line's faults and an answer that cannot be read are told in the client's words.
                 static const core::FailureTexts texts{
+                    .general = QStringLiteral("Erreur inconnue du serveur."),
+                    .messageForm = core::MessageForm::AnyValue,
                     .status =
                         [](const core::Problem& problem) {
                             return QStringLiteral("Erreur de connexion au serveur: ") + problem.statusText();
                         },
                     // The reader names only the key at fault: the page says that the answer was wrong.
                     .shape = [](const core::Problem&) { return core::replyFault::unreadable(QString()); },
-                    .refused =
-                        [](const core::Problem& problem) {
-                            return core::refusalWords(problem, QStringLiteral("Erreur inconnue du serveur."),
-                                                      core::MessageForm::AnyValue);
-                        },
                 };
                 m_error = texts.text(outcome.problem());
             }
@@ -313,15 +310,12 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
                                },
                            .failureText =
                                [](const core::Problem& problem) {
-                                   const core::FailureTexts texts{
+                                   static const core::FailureTexts texts{
+                                       .general = core::unexplainedRefusalText(),
+                                       .refusalLeadIn = QStringLiteral("Erreur: "),
                                        .status =
                                            [](const core::Problem& p) {
                                                return QStringLiteral("Erreur de serveur: ") + p.statusText();
-                                           },
-                                       .refused =
-                                           [](const core::Problem& p) {
-                                               return QStringLiteral("Erreur: ") +
-                                                      core::refusalWords(p, core::unexplainedRefusalText());
                                            },
                                        .otherwise =
                                            [](const core::Problem& p) {

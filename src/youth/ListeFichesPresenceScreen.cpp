@@ -290,25 +290,18 @@ void ListeFichesPresenceScreen::_fetchFichesPresence()
             if (outcome) {
                 m_groups = groupAttendanceRows(outcome.value());
             } else {
-                const core::FailureTexts texts{
+                static const QString offline = QStringLiteral("Impossible de se connecter au serveur.");
+                static const core::FailureTexts texts{
+                    .general = QStringLiteral("Erreur inconnue lors du chargement des fiches de présence."),
+                    .messageForm = core::MessageForm::AnyValue,
+                    .connection = [](const core::Problem&) { return offline; },
                     .status =
                         [](const core::Problem& problem) {
                             return QStringLiteral(
                                        "Erreur de connexion au serveur (lister_fiches_presence): ") +
                                    problem.statusText();
                         },
-                    .refused =
-                        [](const core::Problem& problem) {
-                            return core::refusalWords(
-                                problem,
-                                QStringLiteral("Erreur inconnue lors du chargement des fiches de présence."),
-                                core::MessageForm::AnyValue);
-                        },
-                    .otherwise =
-                        [](const core::Problem& problem) {
-                            return core::readFailureText(
-                                problem, QStringLiteral("Impossible de se connecter au serveur."));
-                        },
+                    .otherwise = [](const core::Problem&) { return offline; },
                 };
                 m_error = texts.text(outcome.problem());
             }
@@ -457,18 +450,14 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                         },
                     .failureText =
                         [](const core::Problem& problem) {
-                            const core::FailureTexts texts{
+                            static const core::FailureTexts texts{
+                                .general =
+                                    QStringLiteral("Échec de la suppression de l'activité de présence."),
                                 .status =
                                     [](const core::Problem& p) {
                                         return QStringLiteral(
                                                    "Erreur de serveur (supprimer_fiche_presence): ") +
                                                p.statusText();
-                                    },
-                                .refused =
-                                    [](const core::Problem& p) {
-                                        return core::refusalWords(
-                                            p, QStringLiteral(
-                                                   "Échec de la suppression de l'activité de présence."));
                                     },
                                 .otherwise =
                                     [](const core::Problem& p) {

@@ -40,6 +40,37 @@ const QString kRegisterNoChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
 const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de traitement.");
 
+const core::FailureTexts kRegisterListTexts{
+    .general = QStringLiteral("Erreur lors de la récupération des jeunes."),
+    .connection = [](const core::Problem&) { return kRegisterConnection; },
+    .status =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + p.statusText() +
+                   QStringLiteral(". Veuillez réessayer.");
+        },
+    .notJson =
+        [](const core::Problem& p) {
+            if (p.body.isEmpty())
+                return QStringLiteral("Le serveur a renvoyé une réponse vide.");
+            return QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez le "
+                                  "script PHP. Erreur: ") +
+                   p.description;
+        },
+    .otherwise = [](const core::Problem&) { return kRegisterConnection; },
+};
+
+const core::FailureTexts kRegisterDeleteTexts{
+    .general = QStringLiteral("Échec de la suppression."),
+    .status =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur serveur: ") + p.statusText() + QLatin1Char('.');
+        },
+    .otherwise =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur lors de la suppression: ") + core::problemCause(p);
+        },
+};
+
 // The register's own buttons under a message: its accent, 40 px high.
 QPushButton* registerButton(const QString& text, const QString& icon, QWidget* parent)
 {
@@ -376,30 +407,10 @@ void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>
 {
     if (!jeunes) {
         const core::Problem& problem = jeunes.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Status:
-            failLoad(QStringLiteral("Erreur serveur pour Liste_jeunes.php: ") + problem.statusText() +
-                     QStringLiteral(". Veuillez réessayer."));
-            return;
-        case core::ProblemKind::NotJson:
-            if (problem.body.isEmpty())
-                failLoad(QStringLiteral("Le serveur a renvoyé une réponse vide."));
-            else
-                failLoad(
-                    QStringLiteral("Erreur de format de réponse du serveur pour Liste_jeunes.php. Vérifiez "
-                                   "le script PHP. Erreur: ") +
-                    problem.description);
-            return;
-        case core::ProblemKind::Refused:
-            failLoad(
-                core::refusalWords(problem, QStringLiteral("Erreur lors de la récupération des jeunes.")));
-            return;
-        default:
+        if (problem.kind == core::ProblemKind::Transport || problem.kind == core::ProblemKind::Shape)
             core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
-            // A server slow to answer was reached: the line is not at fault.
-            failLoad(core::readFailureText(problem, kRegisterConnection));
-            return;
-        }
+        failLoad(kRegisterListTexts.text(problem));
+        return;
     }
     m_query.setAll(jeunes.value());
     // The search and the civility chosen meanwhile apply to the new rows.
@@ -520,37 +531,30 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
     m_deleting = true;
     refresh();
     const auto done = core::ui::closeAndReport<api::Saved>(
-        close,
-        {
-            .succeeded =
-                [this](const api::Saved& saved) {
-                    core::ui::showSnackbar(
-                        this,
-                        core::ui::plainSnackbar(saved.value_or(QStringLiteral("Jeune supprimé avec succès.")),
-                                                theme::kSuccess));
-                    _fetchJeunes();
-                },
-            .failureText =
-                [](const core::Problem& problem) {
-                    switch (problem.kind) {
-                    case core::ProblemKind::Status:
-                        return QStringLiteral("Erreur serveur: ") + problem.statusText() + QLatin1Char('.');
-                    case core::ProblemKind::Refused:
-                        return core::refusalWords(problem, QStringLiteral("Échec de la suppression."));
-                    default:
-                        core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
-                                   core::problemCause(problem));
-                        return QStringLiteral("Erreur lors de la suppression: ") +
-                               core::problemCause(problem);
-                    }
-                },
-            .sayFailure =
-                [this](const QString& text, const core::Problem&) {
-                    core::ui::showSnackbar(this, core::ui::plainSnackbar(text, theme::kRedBright));
-                    refresh();
-                },
-            .reload = [this] { _fetchJeunes(); },
-        });
+        close, {
+                   .succeeded =
+                       [this](const api::Saved& saved) {
+                           core::ui::showSnackbar(
+                               this, core::ui::plainSnackbar(
+                                         saved.value_or(QStringLiteral("Jeune supprimé avec succès.")),
+                                         theme::kSuccess));
+                           _fetchJeunes();
+                       },
+                   .failureText =
+                       [](const core::Problem& problem) {
+                           if (problem.kind != core::ProblemKind::Status &&
+                               problem.kind != core::ProblemKind::Refused)
+                               core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
+                                          core::problemCause(problem));
+                           return kRegisterDeleteTexts.text(problem);
+                       },
+                   .sayFailure =
+                       [this](const QString& text, const core::Problem&) {
+                           core::ui::showSnackbar(this, core::ui::plainSnackbar(text, theme::kRedBright));
+                           refresh();
+                       },
+                   .reload = [this] { _fetchJeunes(); },
+               });
     api::supprimerJeune(id, this, [this, done](const core::Outcome<api::Saved>& deleted) {
         m_deleting = false;
         done(deleted);

@@ -210,17 +210,13 @@ void ListeProgrammesPage::_fetchProgrammes()
             }
             static const core::FailureTexts texts{
                 .leadIn = QStringLiteral("Erreur: "),
+                // The script's `message` is shown whatever its kind, as its text.
+                .general = QStringLiteral("Échec du chargement des programmes."),
+                .messageForm = core::MessageForm::AnyValue,
                 .status =
                     [](const core::Problem& problem) {
                         return QStringLiteral("Erreur serveur: Code ") + problem.statusText() +
                                QStringLiteral(". Réessayez plus tard.");
-                    },
-                // The script's `message` is shown whatever its kind, as its text.
-                .refused =
-                    [](const core::Problem& problem) {
-                        return core::refusalWords(problem,
-                                                  QStringLiteral("Échec du chargement des programmes."),
-                                                  core::MessageForm::AnyValue);
                     },
             };
             m_error = texts.text(outcome.problem());
@@ -295,18 +291,15 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
                                },
                            .failureText =
                                [](const core::Problem& problem) {
-                                   const core::FailureTexts texts{
+                                   static const core::FailureTexts texts{
+                                       .general = core::unexplainedRefusalText(),
+                                       .refusalLeadIn = QStringLiteral("Échec de la suppression: "),
+                                       .messageForm = core::MessageForm::AnyValue,
                                        .status =
                                            [](const core::Problem& p) {
                                                return QStringLiteral(
                                                           "Erreur serveur lors de la suppression: Code ") +
                                                       p.statusText() + QStringLiteral(".");
-                                           },
-                                       .refused =
-                                           [](const core::Problem& p) {
-                                               return QStringLiteral("Échec de la suppression: ") +
-                                                      core::refusalWords(p, core::unexplainedRefusalText(),
-                                                                         core::MessageForm::AnyValue);
                                            },
                                        .otherwise =
                                            [](const core::Problem& p) {

@@ -92,6 +92,8 @@ private slots:
     void failureTexts();
     void failureWords_data();
     void failureWords();
+    void pageTexts_data();
+    void pageTexts();
     void errorsShareOneBase();
     void envelopeVerdict_data();
     void envelopeVerdict();
@@ -475,6 +477,73 @@ void TestReplyReader::failureWords()
         }};
     if (problem.kind == ProblemKind::Status)
         QCOMPARE(own.text(problem), QStringLiteral("Erreur: Code 503"));
+}
+
+void TestReplyReader::pageTexts_data()
+{
+    QTest::addColumn<core::Reply>("reply");
+    QTest::addColumn<QString>("text");  // the words of a page that gives its own for every kind
+    QTest::addColumn<QString>("brief"); // briefFailureWords
+    core::Reply timedOut = noAnswer(core::Failure::Connection, core::timedOutText());
+    timedOut.timedOut = true;
+    QTest::newRow("time-out") << timedOut << QStringLiteral("Erreur: ") + core::timedOutText()
+                              << QStringLiteral("délai d'attente dépassé");
+    QTest::newRow("line at fault") << noAnswer(core::Failure::Connection, core::lostConnectionText())
+                                   << QStringLiteral("Erreur: Hors ligne") << QStringLiteral("erreur réseau");
+    QTest::newRow("protocol") << noAnswer(core::Failure::Protocol, QStringLiteral("TLS"))
+                              << QStringLiteral("Erreur: Échange HTTP") << QStringLiteral("erreur réseau");
+    QTest::newRow("other transport") << noAnswer(core::Failure::Other, QStringLiteral("trop gros"))
+                                     << QStringLiteral("Erreur: Autre trop gros")
+                                     << QStringLiteral("erreur réseau");
+    QTest::newRow("status") << answer(503, "") << QStringLiteral("Erreur: Autre ")
+                            << QStringLiteral("erreur serveur (503)");
+    QTest::newRow("not json") << answer(200, "<html>") << QStringLiteral("Erreur: Autre ")
+                              << QStringLiteral("réponse illisible");
+    // A refusal is told in its own words, never in the page's text for the other kinds.
+    QTest::newRow("refused by its message")
+        << answer(200, R"({"success":false,"message":"Exercice clos"})")
+        << QStringLiteral("Erreur: Refus : Exercice clos") << QStringLiteral("Exercice clos");
+    QTest::newRow("refused by its error")
+        << answer(200, R"({"error":"Exercice clos"})") << QStringLiteral("Erreur: Refus : Exercice clos")
+        << QStringLiteral("Exercice clos");
+    QTest::newRow("refused without words")
+        << answer(200, R"({"success":false,"message":" "})")
+        << QStringLiteral("Erreur: Refus : Texte général") << QStringLiteral("Texte général");
+    // Words that cannot be read make no refusal of the page's own.
+    QTest::newRow("refused in unreadable words")
+        << answer(200, R"({"success":false,"message":12})") << QStringLiteral("Erreur: Autre ")
+        << QStringLiteral("Texte général");
+}
+
+// A page gives its lead-in, its general text and its own words where a kind has some; the dispatch,
+// the time-out and a refusal's words are core's.
+void TestReplyReader::pageTexts()
+{
+    QFETCH(core::Reply, reply);
+    QFETCH(QString, text);
+    QFETCH(QString, brief);
+    const QString general = QStringLiteral("Texte général");
+    const core::Problem problem = core::readEnvelope(reply).problem();
+    const core::FailureTexts page{
+        .leadIn = QStringLiteral("Erreur: "),
+        .general = general,
+        .refusalLeadIn = QStringLiteral("Refus : "),
+        .connection = [](const core::Problem&) { return QStringLiteral("Hors ligne"); },
+        .protocol = [](const core::Problem&) { return QStringLiteral("Échange HTTP"); },
+        .otherwise = [](const core::Problem& p) { return QStringLiteral("Autre ") + p.errorText; },
+    };
+    QCOMPARE(page.text(problem), text);
+    QCOMPARE(core::briefFailureWords(problem, general), brief);
+    // A page without a general text words a refusal that said nothing, or nothing readable, as its
+    // other failures.
+    const core::FailureTexts bare{.otherwise = [](const core::Problem&) { return QStringLiteral("Autre"); }};
+    if (QTest::currentDataTag() == QLatin1String("refused without words") ||
+        QTest::currentDataTag() == QLatin1String("refused in unreadable words"))
+        QCOMPARE(bare.text(problem), QStringLiteral("Autre"));
+    // A page that prints any `message` shows a number as its digits.
+    const core::FailureTexts anyValue{.general = general, .messageForm = core::MessageForm::AnyValue};
+    if (QTest::currentDataTag() == QLatin1String("refused in unreadable words"))
+        QCOMPARE(anyValue.text(problem), QStringLiteral("12"));
 }
 
 void TestReplyReader::errorsShareOneBase()

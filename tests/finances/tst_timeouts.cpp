@@ -666,6 +666,8 @@ private slots:
         QTest::newRow("local committee member edit")
             << QStringLiteral("ULMARO") << QStringLiteral("liste_des_membre_comite.php")
             << QStringLiteral("supprimeComite.php") << QStringLiteral("supprimerButton");
+        QTest::newRow("members") << QStringLiteral("ULMARO") << QStringLiteral("listeFideles.php")
+                                 << QStringLiteral("supprimeFidele.php") << QStringLiteral("deleteButton");
     }
 
     void refusedDeleteShowsItsWords()

@@ -581,9 +581,8 @@ private slots:
         env.server().clearRequests();
         QTest::mouseClick(screen.rowButtons(0, QStringLiteral("deleteButton")).first(), Qt::LeftButton);
         screen.clickDialogButton(QStringLiteral("confirmDelete"));
-        QVERIFY(waitForSnackbar(screen.page,
-                                QStringLiteral("Erreur lors de la suppression: Une erreur est survenue lors "
-                                               "de la suppression.")));
+        // The refusal is told in its own words.
+        QVERIFY(waitForSnackbar(screen.page, QStringLiteral("Erreur lors de la suppression: Refusé")));
         QCOMPARE(members::testing::snackbarColour(screen.page), 0xFFF44336u);
         QVERIFY(!env.server().lastRequest(kList));
         QCOMPARE(screen.total(), QStringLiteral("Total : 42 fidèles"));

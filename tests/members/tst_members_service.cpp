@@ -367,9 +367,8 @@ private slots:
         QCOMPARE(request->method, QStringLiteral("POST"));
         QCOMPARE(request->header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
         QCOMPARE(request->body, QByteArray(R"({"id_fidele":"3"})"));
-        // Gone from the stand-in: a second deletion is refused.
-        QCOMPARE(remove(QStringLiteral("3"))->message(),
-                 QStringLiteral("Une erreur est survenue lors de la suppression."));
+        // Gone from the stand-in: a second deletion is refused, in the stand-in's words.
+        QCOMPARE(remove(QStringLiteral("3"))->message(), QStringLiteral("Fidèle introuvable."));
     }
 
     void deleteReplies_data()
@@ -380,10 +379,18 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString generic = QStringLiteral("Une erreur est survenue lors de la suppression.");
         QTest::newRow("confirmed") << 200 << QByteArray(R"({"success":true})") << false << QString();
-        QTest::newRow("success false")
-            << 200 << QByteArray(R"({"success":false,"message":"Non"})") << false << generic;
+        // A refusal is told in its own words: its `message`, else its `error`, else the general text.
+        QTest::newRow("success false with a message")
+            << 200 << QByteArray(R"({"success":false,"message":"Non"})") << false << QStringLiteral("Non");
+        QTest::newRow("success false with an error")
+            << 200 << QByteArray(R"({"success":false,"error":"Fidèle lié à une cellule"})") << false
+            << QStringLiteral("Fidèle lié à une cellule");
+        QTest::newRow("success false, blank message")
+            << 200 << QByteArray(R"({"success":false,"message":"  "})") << false << generic;
+        QTest::newRow("success false alone") << 200 << QByteArray(R"({"success":false})") << false << generic;
         QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true"})") << false << generic;
-        QTest::newRow("success missing") << 200 << QByteArray(R"({"message":"ok"})") << false << generic;
+        QTest::newRow("success missing")
+            << 200 << QByteArray(R"({"message":"ok"})") << false << QStringLiteral("ok");
         QTest::newRow("JSON but not an object") << 200 << QByteArray("[true]") << false << generic;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false
                                   << QStringLiteral("Réponse invalide du serveur pour la suppression.");

@@ -89,22 +89,41 @@ template <typename T> Outcome<Accepted> accepted(const Outcome<T>& outcome)
     return Accepted{};
 }
 
+// How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
+// number as its digits), as a page that prints any value shows it. A boolean says nothing in either.
+enum class MessageForm { TextOnly, AnyValue };
+
 // The texts one page or service shows for each kind of problem: the wording differs from page to
 // page, the dispatch does not. Filled by name, e.g. {.leadIn = ..., .status = ...}; an entry left
 // empty falls back to `otherwise`, and without it to the client's and the reply reader's own words
-// for that kind (failureWords): a page gives its lead-in, and its own text only where its kind
-// says more than those words (a status with its code, say).
+// for that kind (failureWords): a page gives its lead-in, its general text for a refusal that said
+// nothing, and its own text for a kind only where that kind has words of its own on the page (a
+// status with its code, say). No page tells the kinds apart itself: this is where they are told.
 struct FailureTexts {
     using Text = std::function<QString(const Problem&)>;
     // Put before the text of every kind, as the page leads into its failures ("Erreur: ").
     QString leadIn = {};
     // What a refusal without words of its own says in failureWords: the page's general text.
     QString general = {};
+    // Put before a refusal's words (its own, or `general`), where the page leads into a refusal
+    // apart from its other failures ("Erreur lors de la suppression: ").
+    QString refusalLeadIn = {};
+    // How the page reads a refusal's `message` that is not a text (refusalWords).
+    MessageForm messageForm = MessageForm::TextOnly;
+    // The line at fault: refused, unknown host, dropped. A read that timed out is not told so (the
+    // line works, the server was slow): it says timedOutText() in place of these words.
+    Text connection = {};
+    // The HTTP exchange itself failed (a protocol error, a refused redirect).
+    Text protocol = {};
+    // Any failure below an answer that the two above leave untold.
     Text transport = {};
     Text status = {};
     Text notJson = {};
     Text shape = {};
     Text refused = {};
+    // Every kind left without an entry of its own. A refusal without an entry is told in its words
+    // (refusalMessage), or in `general` when it said none: `otherwise` words only one that said
+    // nothing on a page without a general text, or whose words cannot be read.
     Text otherwise = {};
     // The texts of a save: after a time-out or a refused redirect they give writeFailureText()'s.
     bool write = false;
@@ -112,6 +131,10 @@ struct FailureTexts {
     bool deletion = false;
 
     QString text(const Problem& problem) const;
+
+private:
+    // The page's lead-in and the rules of a save or a deletion, around the words of a kind.
+    QString finished(const Problem& problem, const QString& words) const;
 };
 
 // What a failure says in the words of the client and of the reply reader, after a page's lead-in:
@@ -119,6 +142,11 @@ struct FailureTexts {
 // the status the server answered, what made the reply unreadable, or a refusal's words (`general`
 // when it said none, else unexplainedRefusalText()).
 QString failureWords(const Problem& problem, const QString& general = QString());
+
+// A failure's cause in a few words, to follow a page's own words in the middle of a sentence
+// ("Indisponible : délai d'attente dépassé"): a time-out, the line, the status the server answered, a
+// refusal's words (`general` when it said none), or a reply that could not be read.
+QString briefFailureWords(const Problem& problem, const QString& general);
 
 // Whether a failed save or delete may have been carried out all the same: its request timed out, or
 // its line broke once it had gone out, and the server may have stored it before the answer was lost.

@@ -36,7 +36,15 @@ QString FailureTexts::text(const Problem& problem) const
     const Text* entry = nullptr;
     switch (problem.kind) {
     case ProblemKind::Transport:
-        entry = &transport;
+        if (connection && problem.failure == Failure::Connection) {
+            if (problem.timedOut)
+                return finished(problem, timedOutText());
+            entry = &connection;
+        } else if (protocol && problem.failure == Failure::Protocol) {
+            entry = &protocol;
+        } else {
+            entry = &transport;
+        }
         break;
     case ProblemKind::Status:
         entry = &status;
@@ -51,9 +59,25 @@ QString FailureTexts::text(const Problem& problem) const
         entry = &refused;
         break;
     }
-    const QString words = entry && *entry ? (*entry)(problem)
-                          : otherwise     ? otherwise(problem)
-                                          : failureWords(problem, general);
+    if (entry && *entry)
+        return finished(problem, (*entry)(problem));
+    // A refusal is told in its own words wherever they can be read, and one that said nothing in the
+    // page's general text; `otherwise` words only what is left (one whose words cannot be read).
+    const bool anyValue = messageForm == MessageForm::AnyValue;
+    if (problem.kind == ProblemKind::Refused && (anyValue || problem.refusedInWords())) {
+        if (const std::optional<QString> said = refusalMessage(problem, messageForm))
+            return finished(problem, refusalLeadIn + *said);
+        if (!general.isEmpty() || !otherwise)
+            return finished(problem,
+                            refusalLeadIn + (general.isEmpty() ? unexplainedRefusalText() : general));
+    }
+    if (otherwise)
+        return finished(problem, otherwise(problem));
+    return finished(problem, failureWords(problem, general));
+}
+
+QString FailureTexts::finished(const Problem& problem, const QString& words) const
+{
     const QString text = leadIn.isEmpty() ? words : format::joined({leadIn, words});
     if (deletion)
         return deleteFailureText(problem, text);
@@ -80,6 +104,27 @@ QString failureWords(const Problem& problem, const QString& general)
     const Outcome<QString> words =
         textRefusalWords(problem, general.isEmpty() ? unexplainedRefusalText() : general);
     return words ? words.value() : replyFault::unreadable(words.problem().description);
+}
+
+QString briefFailureWords(const Problem& problem, const QString& general)
+{
+    switch (problem.kind) {
+    case ProblemKind::Transport:
+        if (problem.timedOut) {
+            QString words = timedOutText();
+            words[0] = words[0].toLower();
+            return words;
+        }
+        return QStringLiteral("erreur réseau");
+    case ProblemKind::Status:
+        return QStringLiteral("erreur serveur (") + problem.statusText() + u')';
+    case ProblemKind::Refused:
+        return refusalWords(problem, general);
+    case ProblemKind::NotJson:
+    case ProblemKind::Shape:
+        break;
+    }
+    return QStringLiteral("réponse illisible");
 }
 
 QString statusText(const Reply& reply)

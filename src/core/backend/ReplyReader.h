@@ -54,9 +54,6 @@ bool envelopeAccepts(const QJsonObject& answer, bool endpointAlsoSays = true);
 Outcome<QJsonObject> envelopeAcceptance(const Reply& reply, const QJsonObject& answer,
                                         bool endpointAlsoSays = true);
 
-// How a refused answer's `message` is read when it is not a text: as none, or in its text form (a
-// number as its digits), as a page that prints any value shows it. A boolean says nothing in either.
-enum class MessageForm { TextOnly, AnyValue };
 // The words of a refused (or otherwise kept) answer: its `message`, else its `error` when that is a
 // text; none when neither says anything. A `message` that is missing, null, blank, a boolean or, with
 // TextOnly, of another type says nothing; so does an `error` that is not a text or is blank. An Api

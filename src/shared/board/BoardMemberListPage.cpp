@@ -57,6 +57,8 @@ const QString kBoardListUndecoded =
     QStringLiteral("Exception: Erreur lors du décodage des données du serveur.");
 
 const core::FailureTexts kBoardListTexts{
+    // A refusal in place of the list is told in its own words; one that says nothing is no list.
+    .general = kBoardListUnexpected + kBoardListUndecoded,
     .transport =
         [](const core::Problem& p) {
             return p.failure == core::Failure::Connection
@@ -70,11 +72,6 @@ const core::FailureTexts kBoardListTexts{
                    QStringLiteral(
                        "Exception: Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
                    p.statusText();
-        },
-    // A refusal in place of the list is told in its own words; one that says nothing is no list.
-    .refused =
-        [](const core::Problem& p) {
-            return core::refusalWords(p, kBoardListUnexpected + kBoardListUndecoded);
         },
     .otherwise = [](const core::Problem&) { return kBoardListUnexpected + kBoardListUndecoded; },
 };

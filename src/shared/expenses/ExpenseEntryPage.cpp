@@ -239,11 +239,8 @@ void ExpenseEntryPage::_ajouterDepense()
     expense.type = *m_typeField->value();
     QPointer<ExpenseEntryPage> self(this);
     static const core::FailureTexts texts{
+        .general = QStringLiteral("Échec de l'ajout de la dépense."),
         .status = [](const core::Problem&) { return QStringLiteral("Erreur serveur"); },
-        .refused =
-            [](const core::Problem& p) {
-                return core::refusalWords(p, QStringLiteral("Échec de l'ajout de la dépense."));
-            },
         .otherwise =
             [](const core::Problem& p) {
                 return core::format::joined(

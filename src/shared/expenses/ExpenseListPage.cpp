@@ -204,6 +204,48 @@ private:
     QToolButton* m_delete = nullptr;
 };
 
+const QString kExpenseNetworkLead = QStringLiteral("Erreur réseau ou inattendue: ");
+
+// The list's failures, as the local church's page words them.
+const core::FailureTexts kLocalExpenseListTexts{
+    .general = QStringLiteral("Aucune dépense trouvée."),
+    .transport = [](const core::Problem& p) { return kExpenseNetworkLead + p.errorText; },
+    .status = [](const core::Problem& p) { return QStringLiteral("Erreur serveur: ") + p.statusText(); },
+    .otherwise = [](const core::Problem& p) { return kExpenseNetworkLead + p.description; },
+};
+
+// The youth's page words a reply it could not read apart.
+const core::FailureTexts kYouthExpenseListTexts{
+    .general = kLocalExpenseListTexts.general,
+    .transport = kLocalExpenseListTexts.transport,
+    .status = kLocalExpenseListTexts.status,
+    .notJson =
+        [](const core::Problem& p) {
+            if (p.body.isEmpty())
+                return QStringLiteral("Réponse vide du serveur. Aucune donnée de dépense.");
+            return core::format::joined({QStringLiteral("Erreur de format JSON: "), p.description,
+                                         QStringLiteral(". Réponse: "), p.body});
+        },
+    .shape =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur lors du traitement des données: ") + p.description;
+        },
+    .otherwise = kLocalExpenseListTexts.otherwise,
+};
+
+const core::FailureTexts kExpenseDeleteTexts{
+    .general = QStringLiteral("Échec de la suppression."),
+    .transport =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur réseau lors de la suppression: ") + p.errorText;
+        },
+    .status = kLocalExpenseListTexts.status,
+    .otherwise =
+        [](const core::Problem& p) {
+            return QStringLiteral("Erreur réseau lors de la suppression: ") + p.description;
+        },
+};
+
 } // namespace
 
 QString ExpenseListPage::_formatMontant(const QString& text)
@@ -490,50 +532,29 @@ void ExpenseListPage::_fetchDepenses()
     }
     render();
     QPointer<ExpenseListPage> self(this);
-    expenses::listExpenses(
-        m_setup.listPath, m_setup.idKey, *m_egliseLocale, m_startDate, m_endDate, this,
-        [self, ticket](const core::Outcome<expenses::ExpenseList>& read) {
-            if (!self || !self->m_load.finish(ticket))
-                return;
-            self->m_isLoading = false;
-            if (!read && read.problem().kind == core::ProblemKind::Status) {
-                self->m_message = QStringLiteral("Erreur serveur: ") + read.problem().statusText();
-                self->render();
-                return;
-            }
-            if (self->m_setup.family == Family::Youth && !read &&
-                read.problem().kind == core::ProblemKind::NotJson && read.problem().body.isEmpty()) {
-                self->m_message = QStringLiteral("Réponse vide du serveur. Aucune donnée de dépense.");
-                self->render();
-                return;
-            }
-            if (!read && read.problem().kind == core::ProblemKind::Refused) {
-                self->m_message =
-                    core::refusalWords(read.problem(), QStringLiteral("Aucune dépense trouvée."));
-            } else if (!read) {
-                self->m_message = self->failureText(read.problem());
-            } else {
-                self->m_depenses = read.value().depenses;
-                self->m_total = read.value().total;
-                self->m_list->setCount(int(self->m_depenses.size()));
-                if (!self->m_depenses.isEmpty()) {
-                    self->_animation->stop();
-                    self->_animation->start();
-                }
-            }
-            self->render();
-        });
+    expenses::listExpenses(m_setup.listPath, m_setup.idKey, *m_egliseLocale, m_startDate, m_endDate, this,
+                           [self, ticket](const core::Outcome<expenses::ExpenseList>& read) {
+                               if (!self || !self->m_load.finish(ticket))
+                                   return;
+                               self->m_isLoading = false;
+                               if (!read) {
+                                   self->m_message = self->failureText(read.problem());
+                               } else {
+                                   self->m_depenses = read.value().depenses;
+                                   self->m_total = read.value().total;
+                                   self->m_list->setCount(int(self->m_depenses.size()));
+                                   if (!self->m_depenses.isEmpty()) {
+                                       self->_animation->stop();
+                                       self->_animation->start();
+                                   }
+                               }
+                               self->render();
+                           });
 }
 
 QString ExpenseListPage::failureText(const core::Problem& problem) const
 {
-    if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::NotJson)
-        return core::format::joined({QStringLiteral("Erreur de format JSON: "), problem.description,
-                                     QStringLiteral(". Réponse: "), problem.body});
-    if (m_setup.family == Family::Youth && problem.kind == core::ProblemKind::Shape)
-        return QStringLiteral("Erreur lors du traitement des données: ") + problem.description;
-    return QStringLiteral("Erreur réseau ou inattendue: ") +
-           (problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description);
+    return (m_setup.family == Family::Youth ? kYouthExpenseListTexts : kLocalExpenseListTexts).text(problem);
 }
 
 void ExpenseListPage::_refresh()
@@ -561,31 +582,22 @@ void ExpenseListPage::_deleteDepense(const QString& id)
         expenses::deleteExpense(
             self->m_setup.deletePath, id, self,
             core::ui::closeAndReport<ActionReply>(
-                close,
-                {
-                    .succeeded =
-                        [self](const ActionReply& reply) {
-                            core::ui::showSnackbar(self, core::ui::plainSnackbar(reply.message.value_or(
-                                                             QStringLiteral("Dépense supprimée."))));
-                            self->_fetchDepenses();
-                        },
-                    .failureText =
-                        [](const core::Problem& problem) {
-                            if (problem.kind == core::ProblemKind::Refused)
-                                return core::refusalWords(problem,
-                                                          QStringLiteral("Échec de la suppression."));
-                            if (problem.kind == core::ProblemKind::Status)
-                                return QStringLiteral("Erreur serveur: ") + problem.statusText();
-                            return QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                   (problem.kind == core::ProblemKind::Transport ? problem.errorText
-                                                                                 : problem.description);
-                        },
-                    .sayFailure =
-                        [self](const QString& text, const core::Problem&) {
-                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
-                        },
-                    .reload = [self] { self->_fetchDepenses(); },
-                }));
+                close, {
+                           .succeeded =
+                               [self](const ActionReply& reply) {
+                                   core::ui::showSnackbar(self,
+                                                          core::ui::plainSnackbar(reply.message.value_or(
+                                                              QStringLiteral("Dépense supprimée."))));
+                                   self->_fetchDepenses();
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) { return kExpenseDeleteTexts.text(problem); },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                               },
+                           .reload = [self] { self->_fetchDepenses(); },
+                       }));
     });
 }
 

@@ -325,17 +325,15 @@ void MeetingEntryPage::_enregistrerReunion()
             if (!self)
                 return;
             self->setBusy(false);
-            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-                self->_showSnackbar(
-                    core::refusalWords(outcome.problem(),
-                                       QStringLiteral("Erreur lors de l'enregistrement de la réunion.")),
-                    true);
-                return;
-            }
             if (!outcome) {
+                static const core::FailureTexts texts{
+                    .general = QStringLiteral("Erreur lors de l'enregistrement de la réunion."),
+                    .otherwise = [](const core::Problem&) { return kReunionFormConnection; },
+                    .write = true,
+                };
                 core::diag(QStringLiteral("Erreur lors de l'enregistrement de la réunion: ") +
                            outcome.problem().errorText + outcome.problem().description);
-                self->_showSnackbar(core::writeFailureText(outcome.problem(), kReunionFormConnection), true);
+                self->_showSnackbar(texts.text(outcome.problem()), true);
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }
