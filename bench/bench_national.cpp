@@ -10,7 +10,9 @@
 // 200,000 youths), whose replies must stay well inside the client's time limit, then the client's
 // reading of the largest one, every person of the country for the pastors' list: its time and the
 // processor time of all its threads, beside its reply parsed alone, with the bytes of the diagnostic
-// lines it prints (a line or two per person).
+// lines it prints (a line or two per person). `--pastors` leaves out every figure but the pastors':
+// the page's, or with --members the reading's; `--patient` waits minutes where the figures wait
+// seconds, for a run under an instruction counter.
 #include "Country.h"
 #include "national/EgliseListScreen.h"
 #include "national/EgliseListScreenJeunes.h"
@@ -60,8 +62,9 @@ using bench::kChurches;
 using bench::kCommitteePerChurch;
 using bench::kPastorEvery;
 using bench::kSundays;
-int kMembers = 50000; // --members
-int kYouths = 20000;  // two youths for five members
+int kMembers = 50000;      // --members
+int g_waitLimitMs = 30000; // --patient: far longer, for a run under an instruction counter
+int kYouths = 20000;       // two youths for five members
 constexpr int kRepeats = 7;
 FILE* g_out = stdout;
 
@@ -97,14 +100,14 @@ struct Window {
     }
 };
 
-// Runs the event loop until `ready`, at most 30 s; false on time-out.
+// Runs the event loop until `ready`, at most 30 s (or --patient's limit); false on time-out.
 bool waitFor(const std::function<bool()>& ready)
 {
     QElapsedTimer wait;
     wait.start();
     while (!ready()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (wait.elapsed() > 30000)
+        if (wait.elapsed() > g_waitLimitMs)
             return false;
     }
     return true;
@@ -440,7 +443,15 @@ int main(int argc, char* argv[])
                  kChurches, kMembers, (kMembers + kPastorEvery - 1) / kPastorEvery, kYouths,
                  kChurches * kCommitteePerChurch, kChurches * kSundays, double(seeding.elapsed()) / 1e3);
 
-    if (!measureReplies(server.rootUrl(), repliesOnly ? 3 : kRepeats)) {
+    // --pastors: the pastors' figures alone, the page's or with --members the reading's.
+    const bool pastorsOnly = arguments.contains(QStringLiteral("--pastors"));
+    // --patient: replies and waits may take minutes, as under an instruction counter.
+    const bool patient = arguments.contains(QStringLiteral("--patient"));
+    if (patient)
+        g_waitLimitMs = 20 * 60 * 1000;
+    const core::ScopedRequestTimeout requestLimit(patient ? g_waitLimitMs : core::requestTimeoutMs());
+    const core::ScopedRequestDeadline requestDeadline(patient ? g_waitLimitMs : core::requestDeadlineMs());
+    if (!pastorsOnly && !measureReplies(server.rootUrl(), repliesOnly ? 3 : kRepeats)) {
         std::fprintf(stderr, "a stand-in reply failed\n");
         return 1;
     }
@@ -466,25 +477,30 @@ int main(int argc, char* argv[])
     Window window;
     bool ok = true;
     const QString churches = QString::number(kChurches);
-    ok = ok &&
-         measureFresh<national::TableauDeBordScreenBN>(
-             window, "national statistics", 200,
-             [&] { return new national::TableauDeBordScreenBN(core::SessionChurch::named(bureau)); },
-             [&](national::TableauDeBordScreenBN* page) { return page->shownValues().first() == churches; });
-    ok = ok && measureFresh<national::TableauDeBord>(
-                   window, "national youth statistics (ring chart)", 200,
-                   [&] { return new national::TableauDeBord(core::SessionChurch::named(bureau)); },
-                   [](national::TableauDeBord* page) { return !page->isLoading() && page->hasChartData(); });
-    ok = ok && measureFresh<national::EgliseListScreen>(
-                   window, "members per church", 200, [] { return new national::EgliseListScreen; },
-                   [](national::EgliseListScreen* page) {
-                       return !page->isLoading() && page->eglises().size() == kChurches;
-                   });
-    ok = ok && measureFresh<national::EgliseListScreenJeunes>(
-                   window, "youths per church", 200, [] { return new national::EgliseListScreenJeunes; },
-                   [](national::EgliseListScreenJeunes* page) {
-                       return page->shownState() == QLatin1String("list");
-                   });
+    if (!pastorsOnly) {
+        ok =
+            ok && measureFresh<national::TableauDeBordScreenBN>(
+                      window, "national statistics", 200,
+                      [&] { return new national::TableauDeBordScreenBN(core::SessionChurch::named(bureau)); },
+                      [&](national::TableauDeBordScreenBN* page) {
+                          return page->shownValues().first() == churches;
+                      });
+        ok = ok &&
+             measureFresh<national::TableauDeBord>(
+                 window, "national youth statistics (ring chart)", 200,
+                 [&] { return new national::TableauDeBord(core::SessionChurch::named(bureau)); },
+                 [](national::TableauDeBord* page) { return !page->isLoading() && page->hasChartData(); });
+        ok = ok && measureFresh<national::EgliseListScreen>(
+                       window, "members per church", 200, [] { return new national::EgliseListScreen; },
+                       [](national::EgliseListScreen* page) {
+                           return !page->isLoading() && page->eglises().size() == kChurches;
+                       });
+        ok = ok && measureFresh<national::EgliseListScreenJeunes>(
+                       window, "youths per church", 200, [] { return new national::EgliseListScreenJeunes; },
+                       [](national::EgliseListScreenJeunes* page) {
+                           return page->shownState() == QLatin1String("list");
+                       });
+    }
     ok = ok && measureFresh<national::ListePasteurs>(
                    window, "pastors (every person sent, pastors kept)", 200,
                    [] { return new national::ListePasteurs; },
@@ -512,6 +528,15 @@ int main(int argc, char* argv[])
         std::fprintf(g_out, "  floor: its reply (%.1f MB) parsed alone %.1f ms (median)\n", body.size() / 1e6,
                      parse.median());
     }
+    const auto finish = [&] {
+        window.navigator->resetTo(new QWidget);
+        core::app() = {};
+        std::fflush(g_out);
+        server.stop();
+        return ok ? 0 : 1;
+    };
+    if (pastorsOnly)
+        return finish();
     ok =
         ok && measurePicked<national::ListeMembresComiteBN>(
                   window, "committees by church (one church)", 200, [](national::ListeMembresComiteBN* page) {
@@ -534,9 +559,5 @@ int main(int argc, char* argv[])
     ok = ok && measureSearch<national::SearchFideleDialog>(window, "member search", names);
     ok = ok && measureSearch<national::SearchPasteurDialog>(window, "pastor search", names);
 
-    window.navigator->resetTo(new QWidget);
-    core::app() = {};
-    std::fflush(g_out);
-    server.stop();
-    return ok ? 0 : 1;
+    return finish();
 }

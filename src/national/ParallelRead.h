@@ -51,7 +51,7 @@ std::optional<ListSpans> findListMember(QByteArrayView body, QByteArrayView key)
 // What each part of a reading holds until the parts are put back in order.
 template <typename T> struct Part {
     QList<T> kept;
-    QByteArray lines;
+    core::DiagLines lines;
     std::exception_ptr failure;
     bool parsed = true;
 };
@@ -79,7 +79,7 @@ void readPart(Part<T>& part, const QJsonArray& array, qsizetype begin, qsizetype
 {
     core::DiagBatch lines(core::DiagBatch::Mode::Keep);
     readElements(part, array, begin, end, read, bytesOf);
-    part.lines = lines.take();
+    part.lines = lines.takeLines();
 }
 
 // How many bytes of its elements a part parses at a time, as one document: the copy it parses and
@@ -149,7 +149,8 @@ std::optional<QList<T>> readListMemberInParallel(const QByteArray& body, QByteAr
         parallel::Part<T>& part = parts[static_cast<std::size_t>(index)];
         const qsizetype begin = size * index / count;
         const qsizetype end = size * (index + 1) / count;
-        core::DiagBatch lines(core::DiagBatch::Mode::Keep);
+        // A person's line holds the person's bytes in the body rather than a copy of them.
+        core::DiagBatch lines(core::DiagBatch::Mode::Keep, body);
         QByteArray bytes;
         // The part slice by slice, each of whole elements, at least one. Every slice is parsed, so
         // that the part is refused for bytes that are no JSON wherever they lie, as a whole parse
@@ -180,7 +181,7 @@ std::optional<QList<T>> readListMemberInParallel(const QByteArray& body, QByteAr
                 });
             first = last;
         }
-        part.lines = lines.take();
+        part.lines = lines.takeLines();
     });
     for (const parallel::Part<T>& part : parts) {
         if (!part.parsed)

@@ -1,6 +1,8 @@
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Encoding.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -43,6 +45,7 @@ private slots:
     void logEscapes();
     void replyLineIsOneEscapedLine();
     void longReplyLineIsEscapedAlike();
+    void keptLinesComeOutAsWritten();
 };
 
 void TestEncoding::encoders_data()
@@ -162,6 +165,57 @@ void TestEncoding::longReplyLineIsEscapedAlike()
         QCOMPARE(printed([&] { core::diag(QStringLiteral("Corps: "), outside); }),
                  "Corps: " + core::escapedForLog(outside) + '\n');
     }
+}
+
+// Lines a batch keeps come out later as they were written, wherever they are printed: object lines that
+// hold the lasting bytes they were read from, in the keys' order or not, an object read from other
+// bytes, lines copied, a body longer than the batch's blocks, and more pieces than a block holds.
+void TestEncoding::keptLinesComeOutAsWritten()
+{
+    const QByteArrayList elements = {R"({"a":2,"b":"Koné"})", R"({"a":1,"b":"\u00e9t\u0001"})",
+                                     R"({"b":2,"a":[3,{"c":null}]})", R"({"a":1.5})", "{ \"a\" : 1 }"};
+    const QByteArray body = "[" + elements.join(',') + "]";
+    QList<QByteArrayView> spans;
+    QList<QJsonObject> objects;
+    for (qsizetype at = 1; const QByteArray& element : elements) {
+        spans.append(QByteArrayView(body).sliced(at, element.size()));
+        objects.append(QJsonDocument::fromJson(element).object());
+        at += element.size() + 1;
+    }
+    const QByteArray elsewhere = elements.first();
+    QByteArray longBody(200 * 1024, 'x');
+    longBody[70 * 1024] = '\n';
+    const auto print = [&] {
+        for (int round = 0; round < 3000; ++round) {
+            for (qsizetype i = 0; i < spans.size(); ++i)
+                core::diag(QStringLiteral("lu : "), objects.at(i), spans.at(i));
+            core::diag(QStringLiteral("ailleurs : "), objects.first(), elsewhere);
+            if (round % 1000 == 0)
+                core::diag(QStringLiteral("corps : "), longBody);
+        }
+        core::diag(QStringLiteral("fin"));
+    };
+    const QByteArray oneByOne = printed(print);
+    QVERIFY(oneByOne.startsWith("lu : {\"a\":2,\"b\":\"Koné\"}\nlu : {\"a\":1,\"b\":\"\u00e9t\\u0001\"}\nlu "
+                                ": {\"a\":[3,{\"c\":null}],\"b\":2}\n"));
+    QVERIFY(oneByOne.endsWith("\nfin\n"));
+    core::DiagLines lines;
+    QCOMPARE(printed([&] {
+                 core::DiagBatch batch(core::DiagBatch::Mode::Keep, body);
+                 print();
+                 lines = batch.takeLines();
+             }),
+             QByteArray());
+    QCOMPARE(printed([&] { core::diagLines(lines); }), oneByOne);
+    QCOMPARE(printed([&] {
+                 const core::DiagBatch batch;
+                 core::diagLines(lines);
+             }),
+             oneByOne);
+    core::DiagBatch other(core::DiagBatch::Mode::Keep);
+    core::diagLines(lines);
+    QCOMPARE(other.take(), oneByOne);
+    QCOMPARE(lines.joined(), oneByOne);
 }
 
 #include "tst_encoding.moc"

@@ -415,7 +415,7 @@ void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayVie
         appendCompactJson(out, object);
 }
 
-bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes)
+bool compactJsonSpans(QByteArrayView bytes, JsonSpans& spans)
 {
     using Member = CompactFormCheck::Member;
     QVarLengthArray<Member, 16> members;
@@ -432,16 +432,46 @@ bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes)
             return false;
     }
     if (inOrder) {
-        out.append(bytes);
+        spans.append(bytes);
         return true;
     }
-    out.append('{');
+    // A member is taken with the '{', ',' or '}' beside it in the bytes where the line has the same
+    // there, and members that follow one another in both orders make one span.
+    const auto add = [&spans](const char* from, const char* to) {
+        if (!spans.isEmpty() && spans.last().data() + spans.last().size() == from)
+            spans.last() = QByteArrayView(spans.last().data(), to);
+        else
+            spans.append(QByteArrayView(from, to));
+    };
+    const auto addText = [&spans](QByteArrayView text) { spans.append(text); };
     for (qsizetype i = 0; i < members.size(); ++i) {
-        if (i > 0)
-            out.append(',');
-        out.append(members[i].bytes);
+        const char* from = members[i].bytes.data();
+        // In compact bytes, a member is followed by ',' or '}', and the first is preceded by '{'.
+        const char* to = from + members[i].bytes.size();
+        if (i == 0) {
+            if (from == bytes.data() + 1)
+                --from;
+            else
+                addText("{");
+        }
+        const char next = i + 1 < members.size() ? ',' : '}';
+        if (*to == next) {
+            add(from, to + 1);
+        } else {
+            add(from, to);
+            addText(next == ',' ? QByteArrayView(",") : QByteArrayView("}"));
+        }
     }
-    out.append('}');
+    return true;
+}
+
+bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes)
+{
+    JsonSpans spans;
+    if (!compactJsonSpans(bytes, spans))
+        return false;
+    for (const QByteArrayView span : spans)
+        out.append(span);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <variant>
@@ -53,6 +54,12 @@ void appendCompactJson(QByteArray& out, const QJsonObject& object, QByteArrayVie
 // in small letters for another control character), the rest well-formed UTF-8 without a byte-order
 // mark. One scan of the bytes; false, with nothing appended, for anything else.
 bool appendCompactJsonFromBytes(QByteArray& out, QByteArrayView bytes);
+
+// What appendCompactJsonFromBytes appends, as the pieces whose bytes make it in order: views of
+// `bytes` and of constant text that lasts as long as the program, so that a caller can hold the line
+// without copying it. False, with `spans` as it was, where it would append nothing.
+using JsonSpans = QVarLengthArray<QByteArrayView, 40>;
+bool compactJsonSpans(QByteArrayView bytes, JsonSpans& spans);
 
 // Only the JSON value true counts: not the text "true", not 1.
 bool isJsonTrue(const QJsonValue& value);
