@@ -2312,6 +2312,7 @@ private slots:
             QTest::addRow("%s, busy button", where) << pushed << QStringLiteral("busyButton");
             QTest::addRow("%s, save disabled", where) << pushed << QStringLiteral("disable");
             QTest::addRow("%s, whole form disabled", where) << pushed << QStringLiteral("form");
+            QTest::addRow("%s, save hidden behind its ring", where) << pushed << QStringLiteral("hide");
         }
     }
 
@@ -2363,9 +2364,12 @@ private slots:
                 save->setBusy(held);
             else if (busy == QLatin1String("disable"))
                 save->setEnabled(!held);
+            else if (busy == QLatin1String("hide"))
+                save->setVisible(!held);
             else
                 body->setEnabled(!held);
         };
+        const bool hides = busy == QLatin1String("hide");
         connect(save, &QPushButton::clicked, form, [&] {
             ++saves;
             hold(true);
@@ -2383,12 +2387,21 @@ private slots:
         QCOMPARE(saves, 1);
         PageDriver::settle();
 
-        QVERIFY(!save->isEnabled());
-        QVERIFY2(save->hasFocus(),
-                 qPrintable(QStringLiteral("the focus is on %1")
-                                .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                                 : QStringLiteral("nothing"))));
-        QVERIFY(core::theme::hasKeyboardFocus(save));
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QStringLiteral("nothing");
+        };
+        if (hides) {
+            // Hidden, it cannot keep the focus: what holds it does, which acts on no key.
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && form->isAncestorOf(focus) && !qobject_cast<QAbstractButton*>(focus) &&
+                         !core::ui::isTextField(focus),
+                     qPrintable(focusName()));
+        } else {
+            QVERIFY(!save->isEnabled());
+            QVERIFY2(save->hasFocus(), qPrintable(focusName()));
+            QVERIFY(core::theme::hasKeyboardFocus(save));
+        }
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             QTest::keyClick(QApplication::focusWidget(), key);
             PageDriver::settle();
@@ -2397,7 +2410,7 @@ private slots:
         QCOMPARE(closes, 0);
         QCOMPARE(saves, 1);
         QCOMPARE(nom->text(), QStringLiteral("Kouassi"));
-        QVERIFY(save->hasFocus());
+        QCOMPARE(save->hasFocus(), !hides);
 
         // The request ends: Return saves again.
         hold(false);
@@ -2406,6 +2419,8 @@ private slots:
         QVERIFY(core::theme::hasKeyboardFocus(save));
         QTest::keyClick(save, Qt::Key_Return);
         QCOMPARE(saves, 2);
+        if (hides)
+            return;
         // Tab moves on from the save while it runs, and the focus stays where the user put it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* movedTo = QApplication::focusWidget();

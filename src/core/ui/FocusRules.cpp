@@ -410,6 +410,20 @@ private:
             m_lastKey = 0;
             old->installEventFilter(this);
             qApp->installEventFilter(this);
+            // A save its form hides while it runs (a ring shows in its place) cannot keep the
+            // focus: what Qt passed it on to (the form's close button, its first field) would take
+            // a second Return. It waits on what holds the save, which acts on no key, until the
+            // save shows again.
+            if (!old->isVisible() && isSaveButton(old) && now && scopeOf(now) == scopeOf(old)) {
+                QWidget* holder = old->parentWidget();
+                while (holder && !holder->isVisible())
+                    holder = holder->parentWidget();
+                if (holder && holder != now && scopeOf(holder) == scopeOf(old)) {
+                    m_returning = true;
+                    holder->setFocus(Qt::OtherFocusReason);
+                    m_returning = false;
+                }
+            }
             return;
         }
         // Back in the form, or nowhere (a box that told of the failure has closed).
