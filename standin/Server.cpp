@@ -472,7 +472,8 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
 
     // The scripted reply is taken on arrival, so that held requests keep the replies of their order.
     const auto scriptedReply = takeScripted(exchange.relativePath, record.method, exchange.request.body);
-    waitIfHeld(exchange.relativePath);
+    waitIfHeld(exchange.relativePath,
+               record.method != QLatin1String("GET") && record.method != QLatin1String("HEAD"));
     if (scriptedReply && scriptedReply->delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(scriptedReply->delayMs));
     if (scriptedReply) {
@@ -539,14 +540,18 @@ std::optional<ScriptedReply> Server::Impl::takeScripted(const QString& relativeP
     return next;
 }
 
-void Server::Impl::waitIfHeld(const QString& relativePath)
+void Server::Impl::waitIfHeld(const QString& relativePath, bool writes)
 {
     std::unique_lock lock(recordMutex);
     const auto count = holdsToPlace.find(relativePath);
-    if (count == holdsToPlace.end())
+    if (count != holdsToPlace.end()) {
+        if (--*count == 0)
+            holdsToPlace.erase(count);
+    } else if (writes && writesToHold > 0) {
+        --writesToHold;
+    } else {
         return;
-    if (--*count == 0)
-        holdsToPlace.erase(count);
+    }
     auto released = std::make_shared<bool>(false);
     held[relativePath].append(released);
     holdReleased.wait(lock, [&] { return *released || releaseAll; });
@@ -683,12 +688,19 @@ void Server::clearScripted()
     std::lock_guard lock(d->recordMutex);
     d->scripted.clear();
     d->nextWrite.reset();
+    d->writesToHold = 0;
 }
 
 void Server::holdNext(const QString& relativePath)
 {
     std::lock_guard lock(d->recordMutex);
     ++d->holdsToPlace[normalizedRelativePath(relativePath)];
+}
+
+void Server::holdNextWrite()
+{
+    std::lock_guard lock(d->recordMutex);
+    ++d->writesToHold;
 }
 
 int Server::heldCount(const QString& relativePath) const

@@ -156,11 +156,12 @@ struct Server::Impl {
     // Holds: how many of the next requests per route to hold, and for each route the held ones in
     // arrival order (each waits until its flag is set).
     QHash<QString, int> holdsToPlace;
+    int writesToHold = 0; // the next requests that write to hold, whatever their route
     QHash<QString, QList<std::shared_ptr<bool>>> held;
     bool releaseAll = false;
     std::condition_variable holdReleased;
     // Blocks the serving thread while the request to relativePath is to be held.
-    void waitIfHeld(const QString& relativePath);
+    void waitIfHeld(const QString& relativePath, bool writes);
     QHash<QString, QString> issuedResetCodes; // e-mail (lower case) -> last code; only while recording
     std::mutex logMutex;
 };

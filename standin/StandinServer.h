@@ -122,13 +122,17 @@ public:
     // The next request that is not a GET gets this reply, whatever its route: a test that does not
     // know which route a form writes to refuses its save. A reply scripted for that route goes first.
     void scriptNextWrite(const ScriptedReply& reply);
-    // Forgets every reply scripted and not yet taken.
+    // Forgets every reply scripted and not yet taken, and the writes to hold not yet held.
     void clearScripted();
 
     // The next request to relativePath is held once it has arrived: recorded, its scripted reply (if
     // any) taken, but not answered until release(). Lets a test decide the order in which replies
     // reach the client. stop() lets every held request go.
     void holdNext(const QString& relativePath);
+    // The next request that writes (any method but GET and HEAD) is held in the same way, whatever
+    // its route: a test that does not know which route a form writes to holds its save. It is
+    // released by its own route.
+    void holdNextWrite();
     // How many requests to relativePath are held now.
     int heldCount(const QString& relativePath) const;
     // Answers the oldest request held on relativePath; false when none is held.

@@ -12,6 +12,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/RecyclingList.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -146,6 +147,8 @@ private:
 AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AffecterJeunesAuxGroupesPage"));
+    // The youths ticked are the user's choice: leaving by Escape asks before it drops them.
+    core::ui::holdsInputWhile(this, [this] { return !m_selectedIds.isEmpty(); });
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::kGrey100);

@@ -52,6 +52,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -1752,6 +1753,167 @@ private slots:
         QVERIFY(opener->hasFocus());
         QVERIFY(!core::theme::hasKeyboardFocus(opener));
         QVERIFY(!core::theme::hasKeyboardFocus(next));
+
+        // Opened by the keys, the opener wears its ring again.
+        next->setFocus(Qt::MouseFocusReason);
+        opener->setFocus(Qt::TabFocusReason);
+        content = new QPushButton(QStringLiteral("Fermer"));
+        dialog = core::ui::OverlayDialog::show(&window, content);
+        QVERIFY(content->hasFocus());
+        dialog->finish();
+        QVERIFY(opener->hasFocus());
+        QVERIFY(core::theme::hasKeyboardFocus(opener));
+    }
+
+    // Escape on a pushed page that holds choices no field shows (rows ticked), or whose save runs,
+    // asks before it leaves; holding neither, the page leaves at once.
+    void escapeAsksWhileChoicesOrASaveAreHeld_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << QStringLiteral("nothing") << false;
+        QTest::newRow("rows ticked") << QStringLiteral("ticked") << true;
+        QTest::newRow("a save runs") << QStringLiteral("saving") << true;
+    }
+
+    void escapeAsksWhileChoicesOrASaveAreHeld()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, asks);
+        QWidget window;
+        window.resize(500, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        navigator->push(new QLabel(QStringLiteral("Liste")));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        auto* back = new QToolButton(page);
+        back->setText(QStringLiteral("Retour"));
+        back->setFocusPolicy(Qt::StrongFocus);
+        connect(back, &QToolButton::clicked, navigator, [navigator] { navigator->pop(); });
+        auto* box = new QCheckBox(QStringLiteral("Kouassi Aya"), page);
+        core::ui::FilledButtonLook look;
+        look.background = core::theme::kBlueDeep;
+        auto* save = new core::ui::FilledButton(QStringLiteral("Affecter"), look, page);
+        rows->addWidget(back);
+        rows->addWidget(box);
+        rows->addWidget(save);
+        core::ui::holdsInputWhile(page, [box] { return box->isChecked(); });
+        navigator->push(page);
+        const QPointer<QWidget> shown(page);
+        if (held == QLatin1String("ticked")) {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+            QVERIFY(box->isChecked());
+        } else if (held == QLatin1String("saving")) {
+            save->setFocus(Qt::TabFocusReason);
+            save->setBusy(true);
+        } else {
+            box->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        PageDriver::settle();
+        QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), asks ? 1 : 0);
+        QCOMPARE(bool(shown) && navigator->top() == page, asks);
+        if (asks) {
+            auto* drop = window.findChild<QAbstractButton*>(QStringLiteral("abandonnerSaisie"));
+            QVERIFY(drop);
+            drop->click();
+            PageDriver::settle();
+            QVERIFY(navigator->top() != page);
+        }
+    }
+
+    // Return on a button drawn inside a picker field's box (one that clears the filter) presses that
+    // button; the picker opens by the keys from the field alone.
+    void returnOnAButtonInAPickerFieldPressesIt()
+    {
+        QWidget window;
+        window.resize(500, 300);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        auto* face = new QWidget(page);
+        auto* faceRow = new QHBoxLayout(face);
+        auto* edit = new QLineEdit(face);
+        auto* clear = new QToolButton(face);
+        clear->setText(QStringLiteral("Effacer les filtres de date"));
+        clear->setFocusPolicy(Qt::StrongFocus);
+        faceRow->addWidget(edit);
+        faceRow->addWidget(clear);
+        row->addWidget(face);
+        int opened = 0;
+        int cleared = 0;
+        new core::ui::CustomPickerField(edit, face, [&opened] { ++opened; });
+        connect(clear, &QToolButton::clicked, page, [&cleared] { ++cleared; });
+        navigator->push(page);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Return);
+        QCOMPARE(opened, 0);
+        QCOMPARE(cleared, 1);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+    }
+
+    // A page pushed over another and popped gives the focus back to what had it when it was pushed
+    // (the button that opened it), its ring as it was then; when that has gone meanwhile (its list
+    // was drawn again), to the first control of the page under it, never to nothing.
+    void poppedPageGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("by the keys") << QStringLiteral("keys");
+        QTest::newRow("by a click") << QStringLiteral("click");
+        QTest::newRow("opener gone") << QStringLiteral("gone");
+    }
+
+    void poppedPageGivesTheFocusBack()
+    {
+        QFETCH(QString, opened);
+        core::theme::applyApplicationTheme();
+        QWidget window;
+        window.resize(500, 400);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        auto* first = new QPushButton(QStringLiteral("Rechercher"), list);
+        first->setObjectName(QStringLiteral("first"));
+        auto* opener = new QPushButton(QStringLiteral("Modifier"), list);
+        opener->setObjectName(QStringLiteral("opener"));
+        rows->addWidget(first);
+        rows->addWidget(opener);
+        navigator->push(list);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        opener->setFocus(opened == QLatin1String("click") ? Qt::MouseFocusReason : Qt::TabFocusReason);
+
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        fields->addWidget(new QLineEdit(form));
+        navigator->push(form);
+        QVERIFY(!opener->hasFocus());
+        if (opened == QLatin1String("gone"))
+            delete opener;
+        navigator->pop();
+        PageDriver::settle();
+        if (opened == QLatin1String("gone")) {
+            QCOMPARE(QApplication::focusWidget(), first);
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QCOMPARE(core::theme::hasKeyboardFocus(opener), opened == QLatin1String("keys"));
     }
 
     // An open dialog holds the keyboard: it opens on its first field, Tab and Shift+Tab go round its
@@ -2083,8 +2245,9 @@ private slots:
             << QStringLiteral("form") << false << false << QStringLiteral("save");
         QTest::newRow("a box told the failure")
             << QStringLiteral("disable") << false << true << QStringLiteral("save");
+        // Tab from the save, which kept the focus, goes round to the back arrow first.
         QTest::newRow("the user moved on")
-            << QStringLiteral("disable") << true << false << QStringLiteral("nom");
+            << QStringLiteral("disable") << true << false << QStringLiteral("back");
     }
 
     void focusComesBackToTheSaveAfterItsRequest()
@@ -2116,7 +2279,8 @@ private slots:
                 body->setEnabled(!held);
         };
         hold(true);
-        QVERIFY(!save->hasFocus());
+        // Disabled, it keeps the focus; hidden, it cannot.
+        QCOMPARE(save->hasFocus(), busy != QLatin1String("hide"));
         if (moved)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QPointer<core::ui::OverlayDialog> told;
@@ -2133,16 +2297,151 @@ private slots:
         QVERIFY2(QApplication::focusWidget(), "the focus went nowhere");
         QCOMPARE(QApplication::focusWidget()->objectName(), after);
         if (after == QLatin1String("save")) {
+            // Reached by Tab, it wears its focus ring again.
+            QVERIFY(core::theme::hasKeyboardFocus(save));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(saves, 2);
         }
         QVERIFY(!dialog->isFinished());
     }
 
+    // While a save runs, its button (disabled) keeps the focus: a second Return or Space presses
+    // nothing, neither the close button that comes after it nor anything else, and what was typed
+    // stays; Tab moves on from it. Once the request has ended, Return saves again. Alike in a dialog
+    // and on a pushed page, whether the kit's busy button, a plain button or the whole form is put
+    // out of use.
+    void aSecondReturnWhileTheSaveRunsPressesNothing_data()
+    {
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QString>("busy");
+        for (const bool pushed : {false, true}) {
+            const char* where = pushed ? "pushed page" : "dialog";
+            QTest::addRow("%s, busy button", where) << pushed << QStringLiteral("busyButton");
+            QTest::addRow("%s, save disabled", where) << pushed << QStringLiteral("disable");
+            QTest::addRow("%s, whole form disabled", where) << pushed << QStringLiteral("form");
+            QTest::addRow("%s, save hidden behind its ring", where) << pushed << QStringLiteral("hide");
+        }
+    }
+
+    void aSecondReturnWhileTheSaveRunsPressesNothing()
+    {
+        QFETCH(bool, pushed);
+        QFETCH(QString, busy);
+        core::theme::applyApplicationTheme();
+        QWidget window;
+        window.resize(600, 500);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        navigator->push(new QLabel(QStringLiteral("Liste")));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* form = new QWidget;
+        form->setFixedSize(420, 300);
+        auto* rows = new QVBoxLayout(form);
+        auto* close = new QPushButton(QStringLiteral("Fermer"), form);
+        close->setObjectName(QStringLiteral("close"));
+        auto* body = new QWidget(form);
+        auto* fields = new QVBoxLayout(body);
+        auto* nom = new QLineEdit(body);
+        nom->setObjectName(QStringLiteral("nom"));
+        core::ui::FilledButtonLook look;
+        look.background = core::theme::kBlueDeep;
+        look.minimumSize = QSize(160, 48);
+        auto* save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), look, body);
+        save->setObjectName(QStringLiteral("save"));
+        fields->addWidget(nom);
+        fields->addWidget(save);
+        rows->addWidget(close);
+        rows->addWidget(body);
+        int saves = 0;
+        int closes = 0;
+        QPointer<core::ui::OverlayDialog> dialog;
+        connect(close, &QPushButton::clicked, form, [&] {
+            ++closes;
+            if (dialog)
+                dialog->finish();
+            else
+                navigator->pop();
+        });
+        const auto hold = [&](bool held) {
+            if (busy == QLatin1String("busyButton"))
+                save->setBusy(held);
+            else if (busy == QLatin1String("disable"))
+                save->setEnabled(!held);
+            else if (busy == QLatin1String("hide"))
+                save->setVisible(!held);
+            else
+                body->setEnabled(!held);
+        };
+        const bool hides = busy == QLatin1String("hide");
+        connect(save, &QPushButton::clicked, form, [&] {
+            ++saves;
+            hold(true);
+        });
+        if (pushed)
+            navigator->push(form);
+        else
+            dialog = core::ui::OverlayDialog::show(&window, form);
+        const QPointer<QWidget> held(form);
+        QVERIFY(nom->hasFocus());
+        QTest::keyClicks(nom, QStringLiteral("Kouassi"));
+        QTest::keyClick(nom, Qt::Key_Tab);
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(saves, 1);
+        PageDriver::settle();
+
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QStringLiteral("nothing");
+        };
+        if (hides) {
+            // Hidden, it cannot keep the focus: what holds it does, which acts on no key.
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && form->isAncestorOf(focus) && !qobject_cast<QAbstractButton*>(focus) &&
+                         !core::ui::isTextField(focus),
+                     qPrintable(focusName()));
+        } else {
+            QVERIFY(!save->isEnabled());
+            QVERIFY2(save->hasFocus(), qPrintable(focusName()));
+            QVERIFY(core::theme::hasKeyboardFocus(save));
+        }
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            PageDriver::settle();
+        }
+        QVERIFY(held && held->isVisible());
+        QCOMPARE(closes, 0);
+        QCOMPARE(saves, 1);
+        QCOMPARE(nom->text(), QStringLiteral("Kouassi"));
+        QCOMPARE(save->hasFocus(), !hides);
+
+        // The request ends: Return saves again.
+        hold(false);
+        PageDriver::settle();
+        QVERIFY(save->hasFocus());
+        QVERIFY(core::theme::hasKeyboardFocus(save));
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(saves, 2);
+        if (hides)
+            return;
+        // Tab moves on from the save while it runs, and the focus stays where the user put it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* movedTo = QApplication::focusWidget();
+        QVERIFY(movedTo && movedTo != save && form->isAncestorOf(movedTo));
+        hold(false);
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), movedTo);
+        QCOMPARE(closes, 0);
+    }
+
     // The control with the focus stays wholly in view however its form is laid out again: a save
     // button reached by Tab at the foot of a scrolled form, put out of use while its request runs
-    // (the focus passes by the form's first field meanwhile), given room at its foot to a snackbar,
-    // or pushed down by a line that shows above it. A field taller than its view is left as it is.
+    // (it keeps the focus meanwhile), given room at its foot to a snackbar, or pushed down by a line
+    // that shows above it. A field taller than its view is left as it is.
     void focusStaysWhollyInView_data()
     {
         QTest::addColumn<QString>("change");
@@ -2204,7 +2503,6 @@ private slots:
         if (change == QLatin1String("busy")) {
             save->setEnabled(false);
             PageDriver::settle();
-            QVERIFY(!save->hasFocus());
             save->setEnabled(true);
         } else if (change == QLatin1String("room")) {
             content->setContentsMargins(0, 0, 0, 120);

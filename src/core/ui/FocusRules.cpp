@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace core::ui {
@@ -301,6 +303,36 @@ const QWidget* scopeOf(const QWidget* widget)
     return widget;
 }
 
+// Tells once `widget` is enabled again.
+class EnabledAgain : public QObject {
+public:
+    void watch(QWidget* widget, std::function<void()> then)
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+        m_widget = widget;
+        m_then = std::move(then);
+        if (m_widget)
+            m_widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget.data() && event->type() == QEvent::EnabledChange && m_widget->isEnabled() &&
+            m_then) {
+            // What it calls may stop the watch: it is called from a copy.
+            const std::function<void()> then = m_then;
+            then();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    std::function<void()> m_then;
+};
+
 // Gives the focus back to the control that lost it while its form waited on a request (a save
 // button disabled, hidden in its place, or on a page of the form switched for a progress ring) once
 // it can take it again, unless the user has moved the focus since, by the keys or the mouse,
@@ -347,6 +379,22 @@ private:
     {
         if (m_returning)
             return;
+        if (old && old == m_held) {
+            letGo();
+            // The user moves on from a control held while out of use (Tab, a click): the focus stays
+            // where they put it. Put out of sight or under a box, it comes back as below.
+            if (now && scopeOf(now) == scopeOf(old) && old->isVisible())
+                return;
+        } else if (old && !old->isEnabled() && old->isVisible() && formStillShown(old) &&
+                   (!now || scopeOf(now) == scopeOf(old))) {
+            // Disabled while it had the focus and its form still shows (a save while its request
+            // runs): Qt passes the focus on as Tab would, or drops it, and a second Return would
+            // press what follows (the form's close button). The control keeps it: its keys reach
+            // its form alone, and Tab moves on from it.
+            holdOn(old);
+            if (QApplication::focusWidget() == old)
+                return;
+        }
         // Taken away from a control by the program, to nothing or to what takes no Tab (the
         // page that shows a ring): the control is out of use for a while.
         const bool takenAway =
@@ -364,11 +412,61 @@ private:
             m_lastKey = 0;
             old->installEventFilter(this);
             qApp->installEventFilter(this);
+            // A save its form hides while it runs (a ring shows in its place) cannot keep the
+            // focus: what Qt passed it on to (the form's close button, its first field) would take
+            // a second Return. It waits on what holds the save, which acts on no key, until the
+            // save shows again.
+            if (!old->isVisible() && isSaveButton(old) && now && scopeOf(now) == scopeOf(old)) {
+                QWidget* holder = old->parentWidget();
+                while (holder && !holder->isVisible())
+                    holder = holder->parentWidget();
+                if (holder && holder != now && scopeOf(holder) == scopeOf(old)) {
+                    m_returning = true;
+                    holder->setFocus(Qt::OtherFocusReason);
+                    m_returning = false;
+                }
+            }
             return;
         }
         // Back in the form, or nowhere (a box that told of the failure has closed).
         if (m_left && (!now || scopeOf(now) == scopeOf(m_left)))
             tryReturn();
+    }
+
+    // Gives the focus back to `control`, disabled: Qt gives none to a disabled control, but it lets
+    // one pass to it from a widget it stands behind as that widget's focus proxy.
+    void holdOn(QWidget* control)
+    {
+        QWidget* window = control->window();
+        if (!window->isEnabled())
+            return;
+        QWidget standIn(window);
+        standIn.setFocusPolicy(Qt::NoFocus);
+        standIn.setFocusProxy(control);
+        m_returning = true;
+        standIn.setFocus(kFocusGivenBack);
+        m_returning = false;
+        // A widget that goes takes the focus of its proxy with it: the stand-in leaves it first.
+        standIn.setFocusProxy(nullptr);
+        if (QApplication::focusWidget() != control)
+            return;
+        m_held = control;
+        m_enabledAgain.watch(control, [this] { letGo(); });
+        // Qt tells assistive technology of the focus it gave away once this has run: the control
+        // that kept it is told of again after that.
+        QPointer<QWidget> held(control);
+        QTimer::singleShot(0, control, [held] {
+            if (held && held->hasFocus()) {
+                QAccessibleEvent focus(held, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    }
+
+    void letGo()
+    {
+        m_enabledAgain.watch(nullptr, {});
+        m_held = nullptr;
     }
 
     void tryReturn()
@@ -385,7 +483,7 @@ private:
         QPointer<QWidget> left = m_left;
         forget();
         m_returning = true;
-        left->setFocus(Qt::OtherFocusReason);
+        left->setFocus(kFocusGivenBack);
         m_returning = false;
     }
 
@@ -401,6 +499,9 @@ private:
     bool m_outOfUse = false;
     int m_lastKey = 0;
     bool m_returning = false;
+    // The control that keeps the focus while disabled, until it is enabled again or left.
+    QPointer<QWidget> m_held;
+    EnabledAgain m_enabledAgain;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <Qt>
 
 #include <functional>
 
@@ -27,10 +28,17 @@ bool focusFirstField(QWidget* area, bool orButton);
 // scrolls it into view: Return at once keeps what the field shows, and Tab moves on from there.
 void focusChosenEntry(const QList<QWidget*>& entries, QWidget* chosen);
 
-// From now on, a control that had the focus when it was disabled or hidden in place (a save button
-// while its request runs) takes it back once it shows and is enabled again, unless the user has
-// moved it meanwhile. Once for the whole program; the dialogs and the pushed pages call it.
+// From now on, a control that has the focus when it is disabled (a save button while its request
+// runs) keeps it while its form shows: its keys press nothing, Tab moves on from it, and it takes
+// them again once enabled. One that had the focus when it was hidden in place takes it back once it
+// shows and is enabled again, unless the user has moved it meanwhile. Once for the whole program;
+// the dialogs and the pushed pages call it.
 void keepFocusThroughBusy();
+
+// The reason the focus is given back with, to a control that had it before (a box over it closed,
+// its request ended): its focus ring shows again as it showed then, after the keys and not after a
+// click.
+inline constexpr Qt::FocusReason kFocusGivenBack = Qt::ActiveWindowFocusReason;
 
 // From now on, the control that has the focus is kept wholly in view: when it takes the focus, and
 // again whenever its form is laid out anew (a snackbar takes room at the form's foot, a line comes

@@ -12,9 +12,11 @@
 namespace core::ui {
 
 namespace {
-const char* const kPopCallback = "_taviroPopCallback";
-struct CallbackHolder {
+const char* const kPushed = "_taviroPushed";
+// What a page pushed keeps of its push: the callback of its pop, and what had the focus.
+struct Pushed {
     Navigator::PopCallback callback;
+    QPointer<QWidget> openedFrom;
 };
 } // namespace
 
@@ -40,11 +42,9 @@ Navigator* Navigator::of(const QWidget* widget)
 
 void Navigator::push(QWidget* page, PopCallback onPopped)
 {
-    if (onPopped) {
-        auto* holder = new CallbackHolder{std::move(onPopped)};
-        page->setProperty(kPopCallback, QVariant::fromValue(static_cast<void*>(holder)));
-        connect(page, &QObject::destroyed, this, [holder] { delete holder; });
-    }
+    auto* pushed = new Pushed{std::move(onPopped), QApplication::focusWidget()};
+    page->setProperty(kPushed, QVariant::fromValue(static_cast<void*>(pushed)));
+    connect(page, &QObject::destroyed, this, [pushed] { delete pushed; });
     addWidget(page);
     setCurrentWidget(page);
     watchTypedInput(page);
@@ -102,15 +102,23 @@ void Navigator::removeTop(bool runCallback, const QVariant& result)
     if (!page)
         return;
     PopCallback callback;
-    if (runCallback) {
-        if (auto* holder = static_cast<CallbackHolder*>(page->property(kPopCallback).value<void*>()))
-            callback = holder->callback;
+    QPointer<QWidget> openedFrom;
+    if (auto* pushed = static_cast<Pushed*>(page->property(kPushed).value<void*>())) {
+        if (runCallback)
+            callback = pushed->callback;
+        openedFrom = pushed->openedFrom;
     }
     removeWidget(page);
     page->hide();
     page->deleteLater();
     if (QWidget* now = top()) {
         setCurrentWidget(now);
+        // The focus goes back to what had it when the page was pushed (the button that opened it),
+        // as it had it; when that has gone, to the first control of the page shown now.
+        if (openedFrom && now->isAncestorOf(openedFrom) && openedFrom->isVisible() && openedFrom->isEnabled())
+            openedFrom->setFocus(kFocusGivenBack);
+        else if (QWidget* focus = QApplication::focusWidget(); !focus || !now->isAncestorOf(focus))
+            focusFirstField(now, true);
         layers::tell(this, layers::Change::ViewChanged);
         emit topChanged(now);
     }

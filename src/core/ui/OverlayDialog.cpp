@@ -6,6 +6,7 @@
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
+#include "core/ui/OutlinedField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,13 +79,26 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
         return;
     // Hiding the widget that has the focus would pass it on as if by Tab, and the next button of the
     // page would wear the keyboard's focus ring after a mouse click.
+    bool focusLost = false;
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
         if (m_previousFocus && !isAncestorOf(m_previousFocus) && m_previousFocus->isVisible())
-            m_previousFocus->setFocus(Qt::OtherFocusReason);
+            m_previousFocus->setFocus(kFocusGivenBack);
         else
             focus->clearFocus();
+        focusLost = !QApplication::focusWidget();
     }
     hide();
+    // What had the focus before has gone (its list was drawn again): the focus goes to the first
+    // control of what shows under the dialog, never to nothing.
+    if (focusLost) {
+        QWidget* under = nullptr;
+        if (DialogLayer* below = layers::topDialog(this))
+            under = below->content();
+        else
+            under = layers::shownPage(this);
+        if (under)
+            focusFirstField(under, true);
+    }
     deleteLater();
     layers::tell(this, layers::Change::ViewChanged);
     const bool changed = result && result->typeId() == QMetaType::Bool && result->toBool();
@@ -276,10 +290,48 @@ void watchTypedInput(QWidget* area)
         watchText(edit);
 }
 
+namespace {
+// What a form says it holds besides its fields, kept beside it.
+class HeldInput : public QObject {
+public:
+    HeldInput(QWidget* area, std::function<bool()> holds) : QObject(area), m_holds(std::move(holds)) {}
+    bool holds() const { return m_holds && m_holds(); }
+
+private:
+    std::function<bool()> m_holds;
+};
+
+bool saysItHoldsInput(const QWidget* widget)
+{
+    for (const QObject* child : widget->children())
+        if (const auto* held = dynamic_cast<const HeldInput*>(child); held && held->holds())
+            return true;
+    return false;
+}
+} // namespace
+
+void holdsInputWhile(QWidget* area, std::function<bool()> holds)
+{
+    new HeldInput(area, std::move(holds));
+}
+
 bool holdsTypedInput(const QWidget* area)
 {
     if (!area)
         return false;
+    if (saysItHoldsInput(area))
+        return true;
+    // A save that runs there: leaving would drop its outcome with what it sends. Its button is the
+    // kit's busy one, or keeps the focus while disabled.
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus && area->isAncestorOf(focus) && !focus->isEnabled())
+        return true;
+    for (const FilledButton* button : area->findChildren<FilledButton*>())
+        if (button->isBusy())
+            return true;
+    for (const QWidget* widget : area->findChildren<QWidget*>())
+        if (saysItHoldsInput(widget))
+            return true;
     for (const QWidget* field : area->findChildren<QWidget*>()) {
         if (field->property(kTypedInto).toBool() && !fieldText(field).trimmed().isEmpty())
             return true;

@@ -59,7 +59,7 @@ public:
     static QList<OverlayDialog*> openDialogs(const QWidget* anyWidgetOfWindow);
 
     void finish(const std::optional<QVariant>& result = std::nullopt);
-    // True while a field of the content holds text the user typed there.
+    // True while a field of the content holds text the user typed there, or a save of it runs.
     bool holdsTypedInput() const;
     // A save or delete made from `form` failed with `problem`. When it may have been stored all the
     // same (its request timed out), the dialog that holds the form reads the list behind again once
@@ -157,8 +157,11 @@ OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert
 // the form put there. Fields added later are taken in by a later call.
 void watchTypedInput(QWidget* area);
 // True while a field of `area` holds text the user typed (or put there without keys, or picked into
-// a field its picker fills).
+// a field its picker fills), or while a save of `area` runs (its outcome would be lost).
 bool holdsTypedInput(const QWidget* area);
+// A form that holds choices of the user that no field shows (rows ticked in a list) says so:
+// `holds` tells whether leaving it now would drop some, and holdsTypedInput() counts them.
+void holdsInputWhile(QWidget* area, std::function<bool()> holds);
 // The button of `area` to leave it by ("Annuler", "Fermer", "Retour"...), shown and enabled, or null.
 QAbstractButton* wayOutOf(const QWidget* area);
 // `area` shows a button to leave it by, enabled or not.

@@ -6,6 +6,7 @@
 #include "core/ui/FocusRules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -51,6 +52,14 @@ bool PickerField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit && watched != m_face)
         return QObject::eventFilter(watched, event);
+    // A key that comes up from a control drawn inside the field's box (a button that clears it) is
+    // that control's: Return there presses it.
+    if (watched == m_face &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != m_face && focus != m_edit && m_face->isAncestorOf(focus))
+            return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -653,10 +653,13 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
             return nullptr;
         dialogsBefore = core::ui::OverlayDialog::openDialogs(window).size();
         pageBefore = driver.top();
-        if (button)
+        // As by the keys: the button has the focus as it opens what it opens.
+        if (button) {
+            button->setFocus(Qt::TabFocusReason);
             button->click();
-        else
+        } else {
             action->trigger();
+        }
         PageDriver::settle();
         if (driver.top() != pageBefore)
             return driver.top();

@@ -1,5 +1,7 @@
 #include "catalogue/KeyboardWalk.h"
 
+#include "catalogue/SaveInFlight.h"
+
 #include "core/platform/ImagePicker.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/DatePicker.h"
@@ -881,6 +883,11 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             typed = true;
     if (!judgeEscape(window, form, typed, faults) || !held || !controls.save)
         return faults;
+    // A second Return while the save is on its way loses nothing.
+    bool gone = false;
+    faults += judgeSaveInFlight(env, window, form, controls.save, gone);
+    if (gone || !held || !controls.save)
+        return faults;
     const qsizetype dialogsBefore = openDialogCount(window);
     switch (judgeRefusedSave(env, window, form, controls.save, refusal, faults)) {
     case RefusedSave::FormGone:
@@ -889,6 +896,8 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         // A result box says how it went: the keys close it.
         if (openDialogCount(window) > dialogsBefore)
             press(window, Qt::Key_Escape);
+        if (!held || !held->isVisible())
+            faults += judgeFocusAfterClosing(window);
         return faults;
     case RefusedSave::NotSent:
         break;
@@ -922,6 +931,8 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
     // A result box says how it went: the keys close it.
     if (openDialogCount(window) > dialogsBefore)
         press(window, Qt::Key_Escape);
+    if (!held || !held->isVisible())
+        faults += judgeFocusAfterClosing(window);
     return faults;
 }
 
