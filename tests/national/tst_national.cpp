@@ -1656,6 +1656,8 @@ private slots:
         QTRY_VERIFY(s->find<QWidget>(QStringLiteral("membreCard")));
         PageDriver::settle();
         QWidget* card = s->find<QWidget>(QStringLiteral("membreCard"));
+        // The cards slide in from the side as the list first shows.
+        QTRY_VERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
         for (const QString& name : {QStringLiteral("membreName"), QStringLiteral("membrePost")}) {
             auto* label = card->findChild<QLabel*>(name);
             QVERIFY2(label, qPrintable(name));

@@ -87,6 +87,10 @@ QSet<const QWidget*> cardsIn(const QWidget* root)
             for (const QWidget* item : list->visibleItems())
                 if (item->isVisible())
                     cards.insert(item);
+    // A card of a page's own, named as one ("typeCard").
+    for (const QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->objectName().endsWith(QLatin1String("Card")))
+            cards.insert(widget);
     for (const auto* grid : root->findChildren<core::ui::CardGrid*>())
         if (grid->isVisible())
             for (const QWidget* cell : grid->cards())

@@ -31,8 +31,8 @@ QStringList scriptLongWords(TestEnv& env, const QList<standin::RecordedRequest>&
 // What a long word did to a card of `root` (a page, or the dialog on top): its kind ("action out of
 // its card" sideways, "action off the window", "card off the window", "text out of its card", "text
 // cut" mid-letter), the control or
-// text, and where it stands. A card is the kit's raised card, an item of a recycling list and a cell
-// of a card grid, the innermost holding a control being its own.
+// text, and where it stands. A card is the kit's raised card, an item of a recycling list, a cell of
+// a card grid and a widget named as a card ("typeCard"), the innermost holding a control being its own.
 struct LongWordFault {
     QString kind;
     QString control;
