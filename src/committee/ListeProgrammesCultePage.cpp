@@ -15,6 +15,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -274,15 +275,15 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
     column->setContentsMargins(20, 16, 12, 8);
     column->setSpacing(6);
 
-    auto* jour = core::ui::plainLabel(programme.jour.value_or(QStringLiteral("Jour non spécifié")),
-                                      theme::font(kPoppins, 26, QFont::Black), theme::kBlueDeep, card);
+    // However long a word they hold, the texts break inside the card rather than widen it.
+    auto* jour = core::ui::cardText(programme.jour.value_or(QStringLiteral("Jour non spécifié")),
+                                    theme::font(kPoppins, 26, QFont::Black), theme::kBlueDeep, 0, card);
     jour->setObjectName(QStringLiteral("jourText"));
-    jour->setWordWrap(true);
     column->addWidget(jour);
-    auto* libelle = core::ui::plainLabel(programme.libelle.value_or(QStringLiteral("Libellé non disponible")),
-                                         theme::font(kPoppins, 20, QFont::Bold), core::theme::kGrey700, card);
+    auto* libelle =
+        core::ui::cardText(programme.libelle.value_or(QStringLiteral("Libellé non disponible")),
+                           theme::font(kPoppins, 20, QFont::Bold), core::theme::kGrey700, 0, card);
     libelle->setObjectName(QStringLiteral("libelleText"));
-    libelle->setWordWrap(true);
     column->addWidget(libelle);
 
     auto* timeRow = new QHBoxLayout;
@@ -291,10 +292,9 @@ QWidget* ListeProgrammesCultePage::_buildProgrammeCard(const ProgrammeCulte& pro
     clock->setPixmap(
         theme::iconPixmap(QStringLiteral("access_time"), 22, theme::kRedAccent, devicePixelRatioF()));
     timeRow->addWidget(clock);
-    auto* heure = core::ui::plainLabel(programme.heure.value_or(QStringLiteral("Heure non spécifiée")),
-                                       theme::font(kPoppins, 18, QFont::DemiBold), theme::kRedAccent, card);
+    auto* heure = core::ui::cardText(programme.heure.value_or(QStringLiteral("Heure non spécifiée")),
+                                     theme::font(kPoppins, 18, QFont::DemiBold), theme::kRedAccent, 0, card);
     heure->setObjectName(QStringLiteral("heureText"));
-    heure->setWordWrap(true);
     timeRow->addWidget(heure, 1);
     column->addLayout(timeRow);
 

@@ -4,6 +4,7 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
@@ -176,16 +177,22 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     auto* date = plainLabel(heading, theme::font(kPoppins, 18, QFont::Bold), theme::kPurpleDark, card);
     date->setObjectName(QStringLiteral("cardDate"));
     top->addWidget(date, 1);
-    auto* jour = plainLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), theme::kAmber, card);
+    // The chip takes no more than its day's width, and what is left beside the date when the day
+    // is longer: it then ends with "…".
+    auto* jour =
+        core::ui::elidedLabel(resume.jour, theme::font(kPoppins, 14, QFont::Bold), theme::kAmber, card);
     jour->setObjectName(QStringLiteral("cardJour"));
+    constexpr int kChipPadding = 12;
+    jour->setMaximumWidth(jour->fontMetrics().horizontalAdvance(resume.jour) + 2 * kChipPadding + 2);
     // A style sheet replaces the palette's text colour: the amber is repeated in it.
     jour->setStyleSheet(
         theme::sheet(QStringLiteral("color: %1; background: rgba($amber, 51); border-radius: 15px;"
-                                    " padding: 4px 12px;"))
-            .arg(theme::kAmber.name()));
+                                    " padding: 4px %2px;"))
+            .arg(theme::kAmber.name())
+            .arg(kChipPadding));
     // Tall enough for its 15 px corners: a style sheet drops corners larger than half the height.
     jour->setFixedHeight(32);
-    top->addWidget(jour, 0, Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(jour, 0, Qt::AlignVCenter);
     column->addLayout(top);
 
     auto* divider = new QFrame(card);

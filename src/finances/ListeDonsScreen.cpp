@@ -11,6 +11,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/ElidedLabel.h"
 #include "core/ui/LeadWrapLayout.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
@@ -92,12 +93,16 @@ public:
         top->addWidget(m_valeur);
         column->addLayout(top);
         column->addWidget(financeDivider(this));
-        m_nature = iconLine(column, QStringLiteral("category"), donCardFont(QFont::Bold), theme::kGrey900,
-                            QStringLiteral("donNature"));
-        m_donateur = iconLine(column, QStringLiteral("person"), donCardFont(), theme::kSecondaryText,
-                              QStringLiteral("donDonateur"));
-        m_commentaire = iconLine(column, QStringLiteral("comment"), donCardFont(), theme::kSecondaryText,
-                                 QStringLiteral("donCommentaire"), 1, true);
+        // The nature and the donor on one line each, ended with "…" when longer than the card is wide.
+        m_nature = core::ui::elidedLabel(QString(), donCardFont(QFont::Bold), theme::kGrey900, this);
+        iconLine(column, QStringLiteral("category"), theme::kGrey900, m_nature, QStringLiteral("donNature"));
+        m_donateur = core::ui::elidedLabel(QString(), donCardFont(), theme::kSecondaryText, this);
+        iconLine(column, QStringLiteral("person"), theme::kSecondaryText, m_donateur,
+                 QStringLiteral("donDonateur"));
+        // A long comment wraps, as every long card value.
+        m_commentaire = core::ui::wrappingLabel(QString(), donCardFont(), theme::kSecondaryText, this);
+        iconLine(column, QStringLiteral("comment"), theme::kSecondaryText, m_commentaire,
+                 QStringLiteral("donCommentaire"), 1);
         m_delete = core::ui::roundIconButton(QStringLiteral("delete"), theme::kRed,
                                              QStringLiteral("Supprimer ce don"), this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
@@ -110,10 +115,10 @@ public:
     {
         m_date->setText(donDateText(don));
         m_valeur->setText(donAmountText(don));
-        m_nature->setText(donNatureText(don));
+        m_nature->setFullText(donNatureText(don));
         const bool named = hasDonor(don);
         m_donateur->parentWidget()->setVisible(named);
-        m_donateur->setText(named ? QStringLiteral("Donateur: ") + *don.donateur : QString());
+        m_donateur->setFullText(named ? QStringLiteral("Donateur: ") + *don.donateur : QString());
         const bool hasComment = don.commentaire && !don.commentaire->isEmpty();
         m_commentaire->parentWidget()->setVisible(hasComment);
         m_commentaire->setText(hasComment ? QStringLiteral("Commentaire: ") + *don.commentaire : QString());
@@ -125,10 +130,9 @@ public:
     }
 
 private:
-    // A line of the card: its icon, then its text; returns the text, whose parent is the line.
-    // A `wrapped` text takes as many lines as it needs, as every long card value.
-    QLabel* iconLine(QVBoxLayout* column, const QString& icon, const QFont& font, const QColor& colour,
-                     const QString& name, int stretch = 0, bool wrapped = false)
+    // A line of the card: its icon in `colour`, then `text`, which the line takes as its child.
+    void iconLine(QVBoxLayout* column, const QString& icon, const QColor& colour, QLabel* text,
+                  const QString& name, int stretch = 0)
     {
         auto* line = new QWidget(this);
         auto* row = new QHBoxLayout(line);
@@ -137,18 +141,16 @@ private:
         auto* glyph = new QLabel(line);
         glyph->setPixmap(theme::iconPixmap(icon, 18, colour, devicePixelRatioF()));
         row->addWidget(glyph, 0, Qt::AlignTop);
-        QLabel* text = wrapped ? core::ui::wrappingLabel(QString(), font, colour, line)
-                               : plainLabel(QString(), font, colour, line);
+        text->setParent(line);
         text->setObjectName(name);
         row->addWidget(text, 1);
         column->addWidget(line, stretch, Qt::AlignTop);
-        return text;
     }
 
     QLabel* m_date = nullptr;
     QLabel* m_valeur = nullptr;
-    QLabel* m_nature = nullptr;
-    QLabel* m_donateur = nullptr;
+    core::ui::ElidedLabel* m_nature = nullptr;
+    core::ui::ElidedLabel* m_donateur = nullptr;
     QLabel* m_commentaire = nullptr;
     QToolButton* m_delete = nullptr;
 };

@@ -248,7 +248,6 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
     style.headingHeight = 56;
     style.columnSpacing = 24;
     style.horizontalMargin = 16;
-    style.minimumWidth = 1000;
     style.headingBackground = theme::kBlueDark;
     style.headingFont = theme::font(kPoppins, 14, QFont::Bold);
     style.headingColor = Qt::white;
@@ -258,13 +257,22 @@ QWidget* ListeCellulesDovuduzScreen::buildTableView()
     style.footerFont = theme::font(kPoppins, 12);
     m_table->setTableStyle(style);
     const qreal large = 1.2, medium = 1.0, small = 0.67;
+    // Each column at least as wide as its heading. The table fits its window rather than scroll
+    // sideways: beside the menu of a narrow window the district, the hours, the leader and then the
+    // day give way, in that order, so that the cell's name stays in sight beside its delete button.
+    const auto column = [&](const QString& heading, qreal flex, int hideOrder, const QString& longest) {
+        core::ui::TableColumn shown{heading, flex};
+        shown.minimumWidth = core::ui::wholeTextWidth(style, heading, longest);
+        shown.hideOrder = hideOrder;
+        return shown;
+    };
     m_table->setColumns({
-        {QStringLiteral("Nom Cellule"), large},
-        {QStringLiteral("Responsable"), large},
-        {QStringLiteral("Quartier"), medium},
-        {QStringLiteral("Jour"), small},
-        {QStringLiteral("Horaire"), medium},
-        {QStringLiteral("Actions"), small},
+        column(QStringLiteral("Nom Cellule"), large, 0, QString()),
+        column(QStringLiteral("Responsable"), large, 3, QString()),
+        column(QStringLiteral("Quartier"), medium, 1, QString()),
+        column(QStringLiteral("Jour"), small, 4, QString()),
+        column(QStringLiteral("Horaire"), medium, 2, QString()),
+        column(QStringLiteral("Actions"), small, 0, QString()),
     });
     m_table->setRowsPerPage(10);
     m_dataSource = new CelluleDataSource({}, this);

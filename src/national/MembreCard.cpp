@@ -7,6 +7,7 @@
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 #include "national/NationalKit.h"
 
 #include <QLabel>
@@ -16,46 +17,6 @@
 namespace national {
 
 namespace theme = core::theme;
-
-namespace {
-
-// A label that wraps on at most `lines` lines and cuts the rest with an ellipsis.
-class ClampedLabel : public QLabel {
-public:
-    ClampedLabel(const QString& text, const QFont& font, const QColor& colour, int lines, QWidget* parent)
-        : QLabel(parent), m_full(text), m_lines(lines)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(font);
-        setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-        setWordWrap(true);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setAccessibleName(text);
-        setText(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        if (width() <= 0)
-            return;
-        // The lines' room, less a little for the words a wrap pushes down: cut once, no loop.
-        const QFontMetrics metrics(font());
-        const int room = width() * m_lines - metrics.averageCharWidth() * 4 * m_lines;
-        const QString shown =
-            metrics.elidedText(m_full, Qt::ElideRight, qMax(room, metrics.averageCharWidth()));
-        if (shown != text())
-            setText(shown);
-    }
-
-private:
-    QString m_full;
-    int m_lines;
-};
-
-} // namespace
 
 QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButton** deleteButton)
 {
@@ -70,13 +31,14 @@ QWidget* membreCard(const MembreCardContent& content, QWidget* parent, QToolButt
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = new ClampedLabel(content.name, theme::font(theme::kPoppins, 16, QFont::Bold),
-                                  theme::kGrey900, 2, card);
+    // The name and the post on at most two lines each, cut with "…".
+    QLabel* name = core::ui::cardText(content.name, theme::font(theme::kPoppins, 16, QFont::Bold),
+                                      theme::kGrey900, 2, card);
     name->setObjectName(QStringLiteral("membreName"));
     column->addWidget(name);
     QFont italic = theme::font(theme::kPoppins, 14);
     italic.setItalic(true);
-    auto* post = new ClampedLabel(content.post, italic, theme::kSecondaryText, 2, card);
+    QLabel* post = core::ui::cardText(content.post, italic, theme::kSecondaryText, 2, card);
     post->setObjectName(QStringLiteral("membrePost"));
     column->addWidget(post);
     for (const auto& [icon, text] : content.details) {

@@ -10,6 +10,7 @@
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 #include "national/ChurchArea.h"
 #include "national/ChurchNames.h"
 #include "national/ChurchPicker.h"
@@ -65,7 +66,9 @@ QWidget* personInfoRow(const QString& icon, const QString& text, QWidget* parent
     auto* mark = new QLabel(line);
     mark->setPixmap(theme::iconPixmap(icon, 16, theme::kGrey600, parent->devicePixelRatioF()));
     row->addWidget(mark);
-    QLabel* label = core::ui::plainLabel(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, line);
+    // A long word breaks inside the card rather than be cut.
+    QLabel* label =
+        core::ui::cardText(text, theme::font(theme::kPoppins, 13), theme::kSecondaryText, 0, line);
     row->addWidget(label, 1);
     return line;
 }
@@ -355,9 +358,9 @@ QWidget* PersonListPage::card(const Fidele& person)
     top->addWidget(avatar, 0, Qt::AlignTop);
     auto* info = new QVBoxLayout;
     info->setSpacing(4);
-    QLabel* name = core::ui::plainLabel(
+    QLabel* name = core::ui::cardText(
         person.nom.value_or(QString()) + QStringLiteral(" ") + person.prenom.value_or(kPersonUnset),
-        theme::font(theme::kPoppins, 16, QFont::Black), theme::kGrey900, card);
+        theme::font(theme::kPoppins, 16, QFont::Black), theme::kGrey900, 0, card);
     name->setObjectName(QStringLiteral("personName"));
     info->addWidget(name);
     info->addWidget(personInfoRow(QStringLiteral("phone"), person.telephone.value_or(kPersonUnset), card));

@@ -13,6 +13,7 @@
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
+#include "core/ui/FigureLabel.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
@@ -125,9 +126,9 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     totalColumn->addWidget(core::ui::plainLabel(QStringLiteral("Montant Total :"),
                                                 theme::font(theme::kPoppins, 15, QFont::Medium),
                                                 theme::kOnSurface, totalCard));
-    // Grouped with blanks that do not break, a total too wide for the card breaks where the line ends.
-    m_totalLabel = core::ui::cardText(QString(), theme::font(theme::kPoppins, 22, QFont::Bold),
-                                      theme::kPrimary, 0, totalCard);
+    // On one line, never broken between two digits: a total too wide for the card is drawn smaller.
+    m_totalLabel =
+        new core::ui::FigureLabel(theme::font(theme::kPoppins, 22, QFont::Bold), theme::kPrimary, totalCard);
     m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
     totalColumn->addWidget(m_totalLabel);
     m_panelItems = {heading, yearLabel, m_year, monthLabel, m_month, refresh, totalCard};

@@ -10,6 +10,7 @@
 #include "core/ui/LoadView.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -169,6 +170,48 @@ private slots:
                  QStringLiteral("Heure non spécifiée"));
         QVERIFY(!second->findChild<QToolButton*>(QStringLiteral("supprimerProgramme")));
         QVERIFY(screen.cards().at(0)->findChild<QToolButton*>(QStringLiteral("supprimerProgramme")));
+    }
+
+    // A day, a label and a time each holding an unbroken word longer than the card break inside the
+    // card: nothing runs past its edge or is cut mid-letter, and the delete stays in the window, at
+    // the room beside the menu of an 800 px window and of a 1400 px one.
+    void longWordsBreakInsideTheirCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x600") << QSize(520, 544);
+        QTest::newRow("1400x900") << QSize(1120, 844);
+    }
+
+    void longWordsBreakInsideTheirCard()
+    {
+        QFETCH(QSize, size);
+        const QString word = QStringLiteral("Culte") + QString(200, QLatin1Char('e'));
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListe,
+            ScriptedReply::respond(200, QStringLiteral(R"([{"jour":"%1","libelle":"Le %1","heure":"%1",)"
+                                                       R"("ID_programme":1,"eglise_locale":"%2"}])")
+                                            .arg(word, kBethel)
+                                            .toUtf8()));
+        ProgrammesScreen screen;
+        screen.window()->resize(size);
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        QCOMPARE(screen.cards().size(), 1);
+        QWidget* card = screen.cards().first();
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("libelleText"))->text(),
+                 QStringLiteral("Le ") + word);
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(card);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        auto* remove = card->findChild<QToolButton*>(QStringLiteral("supprimerProgramme"));
+        QVERIFY(remove);
+        const QRect inWindow(remove->mapTo(screen.window(), QPoint(0, 0)), remove->size());
+        QVERIFY2(inWindow.left() >= 0 && inWindow.right() < screen.window()->width(),
+                 qPrintable(QStringLiteral("%1..%2").arg(inWindow.left()).arg(inWindow.right())));
+        QVERIFY(!cutBy(remove));
     }
 
     void emptyReplies_data()

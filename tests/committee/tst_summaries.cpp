@@ -454,13 +454,15 @@ private slots:
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         const QString word = QStringLiteral("https://exemple.org/") + QString(300, QLatin1Char('m'));
-        env.server().scriptNext(kListe,
-                                ScriptedReply::respond(200, QStringLiteral(R"([{"ID_RESUME_CULTE":1,)"
-                                                                           R"("date_culte":"2024-03-10",)"
-                                                                           R"("theme":"%1","dirigeant":"%1",)"
-                                                                           R"("resumer":"Voir %1 fin"}])")
-                                                                .arg(word)
-                                                                .toUtf8()));
+        env.server().scriptNext(
+            kListe, ScriptedReply::respond(200, QStringLiteral(R"([{"ID_RESUME_CULTE":1,)"
+                                                               R"("date_culte":"2024-03-10",)"
+                                                               R"("theme":"%1","dirigeant":"%1",)"
+                                                               R"("predicateur":"%1","jour":"%1",)"
+                                                               R"("passage_biliques":"%1",)"
+                                                               R"("resumer":"Voir %1 fin"}])")
+                                                    .arg(word)
+                                                    .toUtf8()));
         ResumesScreen screen;
         screen.window()->resize(size);
         QTRY_VERIFY(screen.settled());

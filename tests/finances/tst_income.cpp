@@ -175,8 +175,9 @@ private slots:
 
     // --- what the cards show ---
 
-    // A comment of one unbroken word, longer than a card is wide, wraps inside the word: no text
-    // of the card runs past its edges, at the width of a small and of a large window.
+    // A comment of one unbroken word, longer than a card is wide, wraps inside the word, and a
+    // donation's nature and donor of that word end with "…": no text of the card runs past its
+    // edges or is cut mid-letter, at the width of a small and of a large window.
     void anUnbrokenCommentStaysInItsCard_data()
     {
         QTest::addColumn<QString>("page");
@@ -197,7 +198,8 @@ private slots:
         if (page == QLatin1String("dons")) {
             env.server().scriptNext(
                 kListeDons, ScriptedReply::respond(200, QStringLiteral(R"({"success":true,"dons":[{"id":1,)"
-                                                                       R"("valeur":5,"commentaire":"%1"}]})")
+                                                                       R"("valeur":5,"commentaire":"%1",)"
+                                                                       R"("nature":"%1","donateur":"%1"}]})")
                                                             .arg(comment)
                                                             .toUtf8()));
             screen = std::make_unique<DonsScreen>();
@@ -228,6 +230,9 @@ private slots:
             shown = true;
             const QStringList faults = labelsPastTheirCard(card);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            // A donation's nature and donor of one unbroken word end with "…", never cut mid-letter.
+            const QList<CutText> cut = textsCutWithoutEllipsis(card);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
         }
         QVERIFY(shown);
     }

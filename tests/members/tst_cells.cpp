@@ -16,10 +16,12 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -464,6 +466,39 @@ private slots:
         }
         if (!shots.isEmpty())
             screen.window()->grab().save(shots + QStringLiteral("/cellule-form-%1.png").arg(width));
+    }
+
+    // From the room beside the menu of an 800-px window to a wide one, the table fits without
+    // scrolling sideways: the district, the hours, the leader and the day give way before the
+    // cell's name, which stays in sight with its heading whole beside each delete button.
+    void tableFitsWithTheNameBesideItsBin_data()
+    {
+        addWindowWidthRows();
+        QTest::newRow("520") << 520;
+    }
+
+    void tableFitsWithTheNameBesideItsBin()
+    {
+        QFETCH(int, width);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kLister, ScriptedReply::respond(200, cellsReply(3)));
+        CellulesScreen screen;
+        screen.window()->resize(width, 800);
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        const QTableView* view = screen.table()->view();
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!view->horizontalHeader()->isSectionHidden(0));
+        const QFontMetrics headingMetrics(screen.table()->tableStyle().headingFont);
+        QVERIFY(view->horizontalHeader()->sectionSize(0) >=
+                headingMetrics.horizontalAdvance(QStringLiteral("Nom Cellule")));
+        for (int row = 0; row < 3; ++row) {
+            QWidget* bin = screen.deleteButton(row);
+            QVERIFY(bin);
+            QVERIFY2(showsWhole(qobject_cast<QAbstractButton*>(bin)) && !cutBy(bin),
+                     qPrintable(describeWidget(bin)));
+        }
     }
 
     // --- entry form ---

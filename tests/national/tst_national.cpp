@@ -1621,6 +1621,61 @@ private slots:
         QCOMPARE(s.page->filtered().size(), 2);
     }
 
+    void bureauCardsCutLongNamesAndPostsWithAnEllipsis_data()
+    {
+        QTest::addColumn<bool>("youth");
+        QTest::addColumn<QSize>("size"); // the room beside the side menu
+        QTest::newRow("association 800x600") << false << QSize(520, 544);
+        QTest::newRow("youth 800x600") << true << QSize(520, 544);
+        QTest::newRow("association 1400x900") << false << QSize(1120, 844);
+    }
+
+    // A bureau member's name and post holding an unbroken word longer than the card take two lines
+    // each, the second ended with "…" inside the card, never cut mid-letter; the bin stays in the
+    // window, and the screen reader keeps the whole name.
+    void bureauCardsCutLongNamesAndPostsWithAnEllipsis()
+    {
+        QFETCH(bool, youth);
+        QFETCH(QSize, size);
+        const QString word = QStringLiteral("Frère Ismaël ") + QString(200, QLatin1Char('K'));
+        TestEnv env;
+        const QString route = youth ? QStringLiteral("BN_YULMARO/liste_membre_bureau_BN_YULMARO.php")
+                                    : QStringLiteral("BN/liste_membre_bureau_BN.php");
+        const QString idKey = youth ? QStringLiteral("ID") : QStringLiteral("ID_BUREAU_ULMARO_NATIONAL");
+        env.server().scriptNext(
+            route,
+            ScriptedReply::respond(
+                200,
+                QStringLiteral(R"([{"%1":5,"nom_prenom":"%2","poste":"%2"}])").arg(idKey, word).toUtf8()));
+        std::unique_ptr<PageDriver> s;
+        if (youth)
+            s = std::make_unique<Screen<national::ListeMembresDuBureauBN_YULMARO>>();
+        else
+            s = std::make_unique<Screen<national::ListeMembresDuBureauBN>>();
+        s->window()->resize(size);
+        QTRY_VERIFY(s->find<QWidget>(QStringLiteral("membreCard")));
+        PageDriver::settle();
+        QWidget* card = s->find<QWidget>(QStringLiteral("membreCard"));
+        // The cards slide in from the side as the list first shows.
+        QTRY_VERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
+        for (const QString& name : {QStringLiteral("membreName"), QStringLiteral("membrePost")}) {
+            auto* label = card->findChild<QLabel*>(name);
+            QVERIFY2(label, qPrintable(name));
+            QCOMPARE(label->accessibleName(), word);
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+            QCOMPARE(label->text().count(QLatin1Char('\n')), 1);
+        }
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(card);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+        auto* remove = card->findChild<QToolButton*>(QStringLiteral("deleteMembre"));
+        QVERIFY(remove);
+        const QRect at(remove->mapTo(s->window(), QPoint(0, 0)), remove->size());
+        QVERIFY2(at.left() >= 0 && at.right() < s->window()->width(),
+                 qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
+    }
+
     // Only a member with a usable id shows the bin; an id that does not read is told in French.
     void bureauMembersWithoutIdOfferNoDelete()
     {

@@ -7,9 +7,11 @@
 #include "shared/expenses/ExpenseCategoryEntryPage.h"
 #include "shared/expenses/ExpenseCategoryListPage.h"
 #include "support/FamilyPages.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QtTest>
 
@@ -118,6 +120,52 @@ private slots:
         PageDriver::settle();
         QCOMPARE(screen.shown(), QStringList{newer});
         QVERIFY(!screen.page->isBusy());
+    }
+
+    void aLongNameWrapsBesideItsDelete_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QSize>("size"); // the room beside the side menu
+        QTest::newRow("local 800x600") << QStringLiteral("local") << QSize(520, 544);
+        QTest::newRow("youth 800x600") << QStringLiteral("youth") << QSize(520, 544);
+        QTest::newRow("local 1400x900") << QStringLiteral("local") << QSize(1120, 844);
+    }
+
+    // A name longer than the card's line, an ordinary long one and an unbroken word, wraps inside
+    // its card: the card keeps to its list, nothing is cut mid-letter, and every delete stays in
+    // the window.
+    void aLongNameWrapsBesideItsDelete()
+    {
+        QFETCH(QString, family);
+        QFETCH(QSize, size);
+        const CategoryFamily& f = categoryFamily(family);
+        const QStringList names{QStringLiteral("Entretienetréparationdesinstallationsélectriquesdutemple"),
+                                QStringLiteral("Sono ") + QString(150, QLatin1Char('W'))};
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.server().scriptNext(
+            f.liste,
+            ScriptedReply::respond(200, QStringLiteral(R"({"success":true,"types_depense":[)"
+                                                       R"({"id":1,"libelle":"%1"},{"id":2,"libelle":"%2"}]})")
+                                            .arg(names.at(0), names.at(1))
+                                            .toUtf8()));
+        CategoryScreen screen(f);
+        screen.window()->resize(size);
+        QTRY_COMPARE(screen.shown(), names);
+        PageDriver::settle();
+        const QList<QWidget*> cards = screen.findAll<QWidget>(QStringLiteral("typeCard"));
+        QCOMPARE(cards.size(), 2);
+        for (QWidget* card : cards) {
+            const QStringList past = labelsPastTheirCard(card);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+            const QList<CutText> cut = textsCutWithoutEllipsis(card);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+            auto* remove = card->findChild<QAbstractButton*>(QStringLiteral("supprimerType"));
+            QVERIFY(remove);
+            const QRect at(remove->mapTo(screen.window(), QPoint(0, 0)), remove->size());
+            QVERIFY2(at.left() >= 0 && at.right() < screen.window()->width(),
+                     qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
+        }
     }
 };
 

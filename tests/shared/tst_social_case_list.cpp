@@ -137,8 +137,9 @@ private slots:
 
     // From the page's narrowest width (beside the youth shell's side menu in an 800-px window, 520 px)
     // up, the header's fields and buttons, the delete buttons and the footer's count and total show
-    // whole; the date, amount and actions columns keep their own widths, and the large columns share
-    // the rest equally: the delete buttons show without scrolling sideways.
+    // whole; the date (beside a wide enough page), amount and actions columns keep their own widths,
+    // and the large columns share the rest, their headings whole: the delete buttons show without
+    // scrolling sideways.
     void assistanceAmounts_data()
     {
         QTest::addColumn<QString>("family");
@@ -259,12 +260,25 @@ private slots:
             QVERIFY2(showsWhole(screen.find<QAbstractButton>(name)), qPrintable(name));
 
         const QHeaderView* header = screen.page->table()->view()->horizontalHeader();
-        QCOMPARE(header->sectionSize(1), 120);
+        // Only a narrow page leaves the date out, for the name and the summary to stay readable.
+        const bool dated = !header->isSectionHidden(1);
+        QVERIFY(dated || width < 800);
+        if (dated)
+            QCOMPARE(header->sectionSize(1), 120);
         QCOMPARE(header->sectionSize(2), 150);
         QCOMPARE(header->sectionSize(4), 80);
-        // Each wears its own padding: their shares of the width are equal within it.
-        QVERIFY2(qAbs(header->sectionSize(0) - header->sectionSize(3)) <= 8 && header->sectionSize(3) >= 32,
-                 qPrintable(QStringLiteral("%1 %2").arg(header->sectionSize(0)).arg(header->sectionSize(3))));
+        // The name's and the summary's headings show whole on one line.
+        const QFontMetrics headingMetrics(screen.page->table()->tableStyle().headingFont);
+        QVERIFY2(header->sectionSize(0) >=
+                     headingMetrics.horizontalAdvance(QStringLiteral("Personne Assistée")),
+                 qPrintable(QString::number(header->sectionSize(0))));
+        QVERIFY2(header->sectionSize(3) >= headingMetrics.horizontalAdvance(QStringLiteral("Résumé")),
+                 qPrintable(QString::number(header->sectionSize(3))));
+        // Each wears its own padding: where both have more than their least width, their shares are equal.
+        if (width >= 800)
+            QVERIFY2(
+                qAbs(header->sectionSize(0) - header->sectionSize(3)) <= 8,
+                qPrintable(QStringLiteral("%1 %2").arg(header->sectionSize(0)).arg(header->sectionSize(3))));
         const QTableView* view = screen.page->table()->view();
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
         const QList<QAbstractButton*> removes =

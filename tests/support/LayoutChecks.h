@@ -2,6 +2,7 @@
 
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ControlKind.h"
+#include "core/ui/FigureLabel.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/SnackbarHost.h"
@@ -492,7 +493,9 @@ inline QList<CutText> textsCutWithoutEllipsis(const QWidget* root)
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
             continue;
         const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
-        const QFontMetrics metrics(label->font());
+        // A figure is drawn in the size that fits its line, when its own is too large.
+        const auto* figure = qobject_cast<const core::ui::FigureLabel*>(label);
+        const QFontMetrics metrics(figure ? figure->fittedFont() : label->font());
         QString detail;
         if (!label->wordWrap()) {
             int widest = 0;

@@ -10,6 +10,7 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.h)

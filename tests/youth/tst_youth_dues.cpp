@@ -1323,6 +1323,9 @@ private slots:
         PageDriver::settle();
         auto* total = p.find<QLabel>(QStringLiteral("totalLabel"));
         QCOMPARE(total->text(), money(QStringLiteral("50_000_000_000_000_000,00~F")));
+        // On one line: a figure broken where the line ends would split a group of digits.
+        QVERIFY2(total->height() < 2 * total->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(total->height())));
         const QStringList past = labelsPastTheirCard(p.find<QWidget>(QStringLiteral("totalCard")));
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
         const QList<CutText> cut = textsCutWithoutEllipsis(p.find<QWidget>(QStringLiteral("totalCard")));

@@ -14,6 +14,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -234,9 +235,10 @@ QWidget* ExpenseCategoryListPage::buildCard(const expenses::ExpenseCategory& typ
     glyph->setPixmap(
         theme::iconPixmap(QStringLiteral("label"), wide ? 30 : 24, theme::kBlueDark, devicePixelRatioF()));
     row->addWidget(glyph);
-    auto* name = core::ui::plainLabel(type.libelle.value_or(m_setup.unknownLibelle),
-                                      theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
-                                      theme::kGrey900, card);
+    // A long name wraps inside the card: the delete beside it stays in the window.
+    auto* name = core::ui::cardText(type.libelle.value_or(m_setup.unknownLibelle),
+                                    theme::font(theme::kRoboto, wide ? 20 : 17, QFont::Medium),
+                                    theme::kGrey900, 0, card);
     name->setObjectName(QStringLiteral("typeLibelle"));
     row->addWidget(name, 1);
     // A category without an id cannot be named to the backend: it offers no delete.

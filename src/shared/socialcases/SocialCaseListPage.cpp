@@ -251,16 +251,22 @@ SocialCaseListPage::SocialCaseListPage(SocialCaseListSetup setup, QWidget* paren
     constexpr int casActionsWidth = 80;
     // The fixed columns are that wide in all, their padding included.
     const int between = style.columnSpacing;
-    QList<core::ui::TableColumn> casColumns{
-        {QStringLiteral("Personne Assistée"), 1.0, 0},
-        {QStringLiteral("Date du Cas"), 0, casDateWidth - between},
+    // The name and the summary share the width, each at least as wide as its heading on one line;
+    // beside the menu of a narrow window the case's date gives way first, so that the name stays
+    // readable beside the delete button (a longer text ends with "…", whole in its tooltip, and a
+    // click on a summary shows it).
+    core::ui::TableColumn personne{QStringLiteral("Personne Assistée"), 1.0, 0};
+    personne.minimumWidth = core::ui::wholeTextWidth(style, personne.heading);
+    core::ui::TableColumn date{QStringLiteral("Date du Cas"), 0, casDateWidth - between};
+    date.hideOrder = 1;
+    core::ui::TableColumn resume{QStringLiteral("Résumé"), 1.0, 0};
+    resume.minimumWidth = core::ui::wholeTextWidth(style, resume.heading);
+    const QList<core::ui::TableColumn> casColumns{
+        personne,
+        date,
         {QStringLiteral("Valeur Assistance"), 0, casAmountWidth - between},
-        {QStringLiteral("Résumé"), 1.0, 0},
+        resume,
         {QStringLiteral("Actions"), 0, casActionsWidth - between / 2 - style.horizontalMargin}};
-    // The names and summaries give way before the delete buttons go out of sight: down to a letter
-    // and "…" beside the menu of an 800-px window (the whole text is in the tooltip, and a click on a
-    // summary shows it). Only a page narrower still scrolls sideways.
-    core::ui::giveWayBeforeFixedColumns(casColumns, style, 32);
     m_table->setTableStyle(style);
     m_table->setColumns(casColumns);
     m_table->setRowsPerPage(10);

@@ -4,6 +4,7 @@
 #include "catalogue/ChoiceLists.h"
 #include "catalogue/FixedRandom.h"
 #include "catalogue/KeyboardWalk.h"
+#include "catalogue/LongWords.h"
 #include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
 #include "catalogue/SnackbarShots.h"
@@ -350,6 +351,10 @@ private:
     // SystemBoxes.h); names what failed.
     void judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, bool isForm,
                               const QString& page);
+    // Loads the page again with a long unbroken word in every text of its rows (LongWords.h), takes
+    // it, and names each card an action or a text of which that word put out of its card or window.
+    void shootLongWords(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
+                        const QString& label);
     // Has the page's list route fail and takes its failure view, then loads the page again.
     void shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                       const QString& label);
@@ -710,6 +715,8 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         close(name, pageBefore, dialogsBefore);
     }
     if (held)
+        shootLongWords(env, window, held, group, number, label);
+    if (held)
         shootFailure(env, window, held, group, number, label);
 }
 
@@ -776,17 +783,64 @@ void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* sco
             faults.append({fault.kind, fault.control, fault.detail});
     reportFaults(page, faults);
     settle(env, window, page + QStringLiteral(" judged"), true);
+// The load view shown in `scope`, or null.
+core::ui::LoadView* shownLoadView(QWidget* scope)
+{
+    for (auto* found : scope->findChildren<core::ui::LoadView*>())
+        if (found->isVisible())
+            return found;
+    return nullptr;
+}
+
+void Catalogue::shootLongWords(TestEnv& env, QWidget* window, QWidget* scope, const QString& group,
+                               int number, const QString& label)
+{
+    QPointer<core::ui::LoadView> held(shownLoadView(scope));
+    if (!held)
+        return;
+    env.server().clearRequests();
+    emit held->retryRequested();
+    settle(env, window, label + QStringLiteral(" loaded again"), true);
+    const QStringList routes = held ? scriptLongWords(env, env.server().requests()) : QStringList();
+    if (routes.isEmpty())
+        return;
+    env.server().clearRequests();
+    emit held->retryRequested();
+    const QString page = pageName(group, number, label + QStringLiteral(" mots longs"));
+    settle(env, window, page, true);
+    if (m_pictures) {
+        if (window->grab()
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32)
+                .save(m_folder.filePath(page + QStringLiteral(".png")), "PNG"))
+            ++m_written;
+        else
+            problem(page + QStringLiteral(".png: could not be written"));
+    }
+    out() << page << Qt::endl;
+    QList<Fault> faults;
+    const QList<core::ui::OverlayDialog*> dialogs = core::ui::OverlayDialog::openDialogs(window);
+    for (const LongWordFault& fault :
+         longWordFaultsIn(dialogs.isEmpty() ? window : static_cast<QWidget*>(dialogs.last())))
+        faults.append({fault.kind, fault.control, fault.detail});
+    reportFaults(page, faults);
+    // A route the load did not reach again keeps its long words for the next request: used up here.
+    QStringList reached;
+    const QString root = QUrl(env.server().rootUrl()).path();
+    for (const standin::RecordedRequest& request : env.server().requests())
+        reached.append(request.path.mid(root.size()));
+    for (const QString& route : routes)
+        if (!reached.contains(route))
+            useUpScriptedReply(env.server().rootUrl(), route);
+    if (held)
+        emit held->retryRequested();
+    settle(env, window, label + QStringLiteral(" loaded as it was"), true);
 }
 
 void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
                              const QString& label)
 {
-    core::ui::LoadView* view = nullptr;
-    for (auto* found : scope->findChildren<core::ui::LoadView*>())
-        if (found->isVisible()) {
-            view = found;
-            break;
-        }
+    core::ui::LoadView* view = shownLoadView(scope);
     if (!view)
         return;
     // A load asked for again shows which routes the page reads.
