@@ -8,6 +8,7 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)

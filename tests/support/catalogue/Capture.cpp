@@ -1,6 +1,7 @@
 #include "catalogue/Capture.h"
 
 #include "catalogue/FixedRandom.h"
+#include "catalogue/FloatingClear.h"
 #include "catalogue/KeyboardWalk.h"
 #include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
@@ -453,6 +454,11 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
         for (const KeyboardFault& fault : walkTablesByKeyboard(root))
             tabFaults.append({fault.kind, fault.control, fault.detail});
         reportFaults(page, tabFaults);
+        // Nor may a floating button lie over a control Tab reaches, wherever the page scrolls.
+        QList<Fault> floatingFaults;
+        for (const FloatingFault& fault : controlsUnderFloatingButtons(root))
+            floatingFaults.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, floatingFaults);
     }
 }
 
