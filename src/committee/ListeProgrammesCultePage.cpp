@@ -154,8 +154,7 @@ core::ui::LoadView* ListeProgrammesCultePage::buildLoadView()
     m_cards = new QWidget(scroll);
     m_cards->setObjectName(QStringLiteral("programmeCards"));
     m_cardColumn = new QVBoxLayout(m_cards);
-    // Room at the bottom so that the last card clears the add button.
-    m_cardColumn->setContentsMargins(12, 12, 12, 12 + 72);
+    m_cardColumn->setContentsMargins(12, 12, 12, 12);
     m_cardColumn->setSpacing(0);
     m_cardColumn->addStretch(1);
     scroll->setWidget(m_cards);

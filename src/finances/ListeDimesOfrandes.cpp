@@ -154,8 +154,6 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
         this, QStringLiteral("dimesCards"), [this](int row) { _confirmerSuppression(row); },
         [](int, int) { return kDimeCardHeight; });
     cards->setAccessibleName(QStringLiteral("Dîmes et offrandes"));
-    // Room under the last card for the floating buttons.
-    cards->setTrailingSpace(120);
     m_view->setContent(cards);
     m_view->setEmpty(buildEmptyView());
     m_view->addSummary(m_totalsCard);

@@ -60,8 +60,6 @@ ListeMembresDuBureau::ListeMembresDuBureau(api::Bureau bureau, QWidget* parent)
     m_add->adjustSize();
     connect(m_add, &QPushButton::clicked, this, &ListeMembresDuBureau::_navigateToAddMemberScreen);
     core::ui::keepClearOfSnackbars({m_add});
-    // The last member's delete button scrolls clear of "Ajouter Membre".
-    m_body->column()->setRoomBelow(m_add->height() + 24);
 
     m_isLoading = true;
     showBody(false);

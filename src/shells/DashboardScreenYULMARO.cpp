@@ -23,8 +23,6 @@
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 #include "youth/TableauDeBordScreenYULMARO.h"
 
-#include <QPointer>
-
 namespace shells {
 
 namespace {
@@ -123,21 +121,14 @@ void DashboardScreenYULMARO::treasuryEntryChosen(int index)
 {
     if (index != kBilanIndex)
         return;
-    // The balance has no page of its own: once its dialog is gone (or never opened), the page shown
-    // before it comes back, never an empty content area.
-    const int before = indexBeforeTreasury() == kBilanIndex ? 0 : indexBeforeTreasury();
+    // The balance has no page of its own: the content area behind it stays empty under the product's
+    // name, and stays so once its dialog is gone (or when it cannot open), until another entry is chosen.
     if (!church().isNamed()) {
         core::ui::showSnackbar(this, core::ui::failureSnackbar(QStringLiteral(
                                          "Nom de l'église non disponible pour afficher le bilan.")));
-        _onItemTapped(before);
         return;
     }
-    auto* balance = new youth::BilanGeneralScreen(church());
-    QPointer<DashboardScreenYULMARO> self(this);
-    core::ui::OverlayDialog::show(this, balance, {}, [self, before](const std::optional<QVariant>&) {
-        if (self && self->selectedIndex() == kBilanIndex)
-            self->_onItemTapped(before);
-    });
+    core::ui::OverlayDialog::show(this, new youth::BilanGeneralScreen(church()));
 }
 
 } // namespace shells

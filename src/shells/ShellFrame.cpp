@@ -541,7 +541,6 @@ DashboardMenuEntry* ShellFrame::_buildPopupItem(const QString& icon, const QStri
 
 void ShellFrame::_onTreasurySubItemTapped(int index, QWidget* dialogContent)
 {
-    m_indexBeforeTreasury = m_selectedIndex;
     _onItemTapped(index);
     if (auto* dialog = core::ui::OverlayDialog::of(dialogContent))
         dialog->finish(index);

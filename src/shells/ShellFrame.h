@@ -109,8 +109,6 @@ protected:
 
     // A treasury entry has been chosen and its index selected, its dialog closed.
     virtual void treasuryEntryChosen(int index) { Q_UNUSED(index); }
-    // The index shown before the treasury entry last chosen was selected.
-    int indexBeforeTreasury() const { return m_indexBeforeTreasury; }
 
     // The app-bar title of `index` in `pages`; an index without a page has the product's name.
     static QString titleIn(std::span<const ShellPage> pages, int index);
@@ -149,7 +147,6 @@ private:
 
     // State.
     int m_selectedIndex = 0;
-    int m_indexBeforeTreasury = 0;
     core::SessionChurch m_church = core::SessionChurch::loading();
     bool m_ready = false;
 

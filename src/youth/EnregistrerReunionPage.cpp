@@ -5,7 +5,6 @@
 #include "youth/ReunionApiYULMARO.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -33,18 +32,12 @@ EnregistrerReunionPage::EnregistrerReunionPage(std::function<void()> onSaved, QW
 {
     m_form = findChild<QScrollArea*>(QStringLiteral("reunionForm"));
     m_floatingSave = findChild<QPushButton*>(QStringLiteral("enregistrerReunionButton"));
-    // Off the form's last row and over the form, at the bottom centre, shown with the form; the form
-    // keeps room below its last field to scroll clear of it.
+    // Over the form, at the bottom centre, shown with the form; the page keeps room at its foot for it.
     m_floatingSave->setParent(this);
     m_floatingSave->setVisible(m_form->isVisible());
     // The form's messages show at its foot: the button rises above them.
     core::ui::keepClearOfSnackbars({m_floatingSave});
     m_form->installEventFilter(this);
-    if (QLayout* column = m_form->widget()->layout()) {
-        QMargins margins = column->contentsMargins();
-        margins.setBottom(margins.bottom() + m_floatingSave->sizeHint().height() + kReunionSaveMargin);
-        column->setContentsMargins(margins);
-    }
     placeSave();
 }
 

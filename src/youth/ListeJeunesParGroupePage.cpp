@@ -67,7 +67,7 @@ ListeJeunesParGroupePage::ListeJeunesParGroupePage(const core::SessionChurch& ch
     auto* cardsHolder = new QWidget(listContent);
     cardsHolder->setMaximumWidth(900);
     m_cards = new QVBoxLayout(cardsHolder);
-    m_cards->setContentsMargins(16, 16, 16, 80);
+    m_cards->setContentsMargins(16, 16, 16, 16);
     m_cards->setSpacing(14);
     m_cards->addStretch(1);
     centre->addWidget(cardsHolder);

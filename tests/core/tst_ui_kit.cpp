@@ -265,10 +265,10 @@ protected:
     }
 };
 
-// The bureau list: four cards with their bins, low on the page, and room beneath the last for the
-// floating "Ajouter Membre". The foot is free for a snackbar, but the button risen above it would
-// lie over the last bin.
-void shortListUnderAFloatingAdd(SnackbarScene& scene)
+// The bureau list: `members` cards with their bins, low on the page, under its floating "Ajouter Membre";
+// with `ownRoom`, the list keeps room of its own beneath its last card. Kept at its end, as a user
+// scrolls to the last card.
+void cardsUnderAFloatingAdd(SnackbarScene& scene, int members, bool ownRoom)
 {
     auto* page = new PageWithFloatingAdd;
     auto* column = new QVBoxLayout(page);
@@ -276,7 +276,7 @@ void shortListUnderAFloatingAdd(SnackbarScene& scene)
     auto* cards = new QWidget;
     auto* list = new QVBoxLayout(cards);
     list->addStretch(1);
-    for (int member = 1; member <= 4; ++member) {
+    for (int member = 1; member <= members; ++member) {
         auto* card = new QWidget(cards);
         card->setFixedHeight(80);
         auto* row = new QHBoxLayout(card);
@@ -288,17 +288,35 @@ void shortListUnderAFloatingAdd(SnackbarScene& scene)
     }
     page->add = new QPushButton(QStringLiteral("Ajouter Membre"), page);
     page->add->resize(180, 52);
-    list->addSpacing(page->add->height() + 24);
+    if (ownRoom)
+        list->addSpacing(page->add->height() + 24);
     auto* area = new QScrollArea(page);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(cards);
-    // Kept at its end, as a user scrolls to the last card.
     QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, area,
                      [area](int, int end) { area->verticalScrollBar()->setValue(end); });
     column->addWidget(area);
     core::ui::keepClearOfSnackbars({page->add});
     scene.showPage(page);
+}
+
+// The foot is free for a snackbar, but the button risen above it would lie over the last bin.
+void shortListUnderAFloatingAdd(SnackbarScene& scene)
+{
+    cardsUnderAFloatingAdd(scene, 4, true);
+}
+
+// The page keeps no room of its own: the button would lie over the last bin, where the list ends.
+void shortListWithoutRoomUnderAFloatingAdd(SnackbarScene& scene)
+{
+    cardsUnderAFloatingAdd(scene, 5, false);
+}
+
+// A list longer than the page: at each scroll position some bin would pass under the button.
+void longListUnderAFloatingAdd(SnackbarScene& scene)
+{
+    cardsUnderAFloatingAdd(scene, 14, false);
 }
 
 // The bureau list failed: its failure view, "Réessayer" low on the page under a header card, comes in
@@ -1377,6 +1395,10 @@ private slots:
                 << size << SnackbarCase(tabsAndAMarkedFieldAtTheFoot);
             QTest::newRow(qPrintable(QStringLiteral("short list under a floating add button") + at))
                 << size << SnackbarCase(shortListUnderAFloatingAdd);
+            QTest::newRow(qPrintable(QStringLiteral("short list without room under a floating add") + at))
+                << size << SnackbarCase(shortListWithoutRoomUnderAFloatingAdd);
+            QTest::newRow(qPrintable(QStringLiteral("long list under a floating add button") + at))
+                << size << SnackbarCase(longListUnderAFloatingAdd);
         }
         const QSize small(800, 600);
         QTest::newRow("dialog buttons at the end of its scrolling form 800x600")
@@ -1410,6 +1432,35 @@ private slots:
             return QRect(scene.content->mapTo(scene.window.get(), QPoint(0, 0)), scene.content->size());
         };
         const QRect before = contentAt();
+        // With no snackbar, no button floating over the page lies over a control, whatever each of
+        // its views is scrolled to.
+        QStringList underAtRest;
+        const auto lookAtRest = [&](const QString& when) {
+            for (const QWidget* over : floatingOver(inView())) {
+                if (qobject_cast<const core::ui::SnackbarHost*>(over))
+                    continue;
+                for (const QString& control : controlsUnder(inView(), over))
+                    underAtRest.append(control + QStringLiteral(" under ") + describeWidget(over) + when);
+            }
+        };
+        lookAtRest(QString());
+        for (QAbstractScrollArea* area : inView()->findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible() || !scrollsUpAndDown(area))
+                continue;
+            QScrollBar* bar = area->verticalScrollBar();
+            const int kept = bar->value();
+            for (int value = bar->minimum();;
+                 value = qMin(bar->maximum(), value + qMax(1, bar->pageStep()))) {
+                bar->setValue(value);
+                PageDriver::settle();
+                lookAtRest(QStringLiteral(" scrolled to %1").arg(value));
+                if (value >= bar->maximum())
+                    break;
+            }
+            bar->setValue(kept);
+            PageDriver::settle();
+        }
+        QVERIFY2(underAtRest.isEmpty(), qPrintable(underAtRest.join(QStringLiteral(", "))));
         core::ui::SnackbarHost* host = scene.ownHost ? scene.ownHost.data() : scene.host;
         core::ui::Snackbar failure;
         failure.message = QStringLiteral("Erreur lors de l'enregistrement : le serveur a refusé la demande. "
@@ -1495,6 +1546,47 @@ private slots:
         PageDriver::settle();
         QCOMPARE(form->size(), own);
         QVERIFY((inWindow().center() - QRect(QPoint(0, 0), from).center()).manhattanLength() <= 2);
+    }
+
+    // A page whose list fills it under a title bar that holds no control (the expense categories): the
+    // free band over the title is no place for a message; it shows at the page's foot, which the page
+    // gives up for it, and covers nothing.
+    void snackbarStaysAtTheFootOfAListThatScrolls()
+    {
+        const core::ui::SnackbarHost::ScopedHeldTime heldTime;
+        SnackbarScene scene(QSize(800, 600));
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(QStringLiteral("Types de Dépense"), page);
+        title->setFixedHeight(64);
+        column->addWidget(title);
+        column->addWidget(new QLineEdit(page));
+        auto* cards = new QWidget;
+        auto* list = new QVBoxLayout(cards);
+        for (int type = 1; type <= 20; ++type) {
+            auto* card = new QWidget(cards);
+            auto* row = new QHBoxLayout(card);
+            row->addWidget(new QLabel(QStringLiteral("Catégorie %1").arg(type), card), 1);
+            row->addWidget(new QToolButton(card));
+            list->addWidget(card);
+        }
+        auto* area = new QScrollArea(page);
+        area->setWidgetResizable(true);
+        area->setWidget(cards);
+        column->addWidget(area, 1);
+        scene.showPage(page);
+        PageDriver::settle();
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+
+        core::ui::Snackbar failure;
+        failure.message = QStringLiteral("Erreur lors de la suppression du type de dépense.");
+        scene.host->show(failure);
+        PageDriver::settle();
+        QCOMPARE(scene.host->geometry().bottom(), scene.window->height() - 1);
+        const QStringList under = controlsUnder(scene.window.get(), scene.host);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        scene.host->hideCurrent();
     }
 
     // The outcome of an action that replaces its progress message shows for its whole time, and a

@@ -4,6 +4,7 @@
 #include "youth/ListeTypeDepenseScreenYULMARO.h"
 
 #include "core/ui/OutlinedField.h"
+#include "core/ui/SnackbarHost.h"
 #include "shared/expenses/ExpenseCategoryEntryPage.h"
 #include "shared/expenses/ExpenseCategoryListPage.h"
 #include "support/FamilyPages.h"
@@ -44,8 +45,8 @@ const CategoryFamily& categoryFamily(const QString& name)
 struct CategoryScreen : PageDriver {
     shared::ExpenseCategoryListPage* page;
 
-    explicit CategoryScreen(const CategoryFamily& family)
-        : PageDriver(std::make_unique<app::MainWindow>(family.page())),
+    explicit CategoryScreen(const CategoryFamily& family, QSize size = {1200, 800})
+        : PageDriver(std::make_unique<app::MainWindow>(family.page()), size),
           page(qobject_cast<shared::ExpenseCategoryListPage*>(top()))
     {
     }
@@ -166,6 +167,43 @@ private slots:
             QVERIFY2(at.left() >= 0 && at.right() < screen.window()->width(),
                      qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
         }
+    }
+
+    void snackbarShowsAtTheFoot_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("local") << QStringLiteral("local");
+        QTest::newRow("youth") << QStringLiteral("youth");
+    }
+
+    // More categories than the page shows at once: a message of the page still shows at its foot,
+    // as every snackbar of the program does, never above the list at the top of the page.
+    void snackbarShowsAtTheFoot()
+    {
+        QFETCH(QString, family);
+        const CategoryFamily& f = categoryFamily(family);
+        TestEnv env;
+        signInFamily(env, f.admin);
+        QStringList types;
+        for (int id = 1; id <= 20; ++id)
+            types.append(QStringLiteral(R"({"id":%1,"libelle":"Catégorie %1"})").arg(id));
+        env.server().scriptNext(
+            f.liste, ScriptedReply::respond(200, QStringLiteral(R"({"success":true,"types_depense":[%1]})")
+                                                     .arg(types.join(QLatin1Char(',')))
+                                                     .toUtf8()));
+        CategoryScreen screen(f, QSize(800, 600));
+        QTRY_COMPARE(screen.shown().size(), 20);
+        PageDriver::settle();
+        // The stand-in knows no such category: the refusal is told in a snackbar.
+        screen.click(QStringLiteral("supprimerType"));
+        QTRY_VERIFY(screen.dialog());
+        screen.click(QStringLiteral("supprimerButton"));
+        core::ui::SnackbarHost* host = screen.snackbars();
+        QTRY_VERIFY(host->isShowing());
+        PageDriver::settle();
+        QCOMPARE(host->geometry().bottom(), screen.window()->height() - 1);
+        const QStringList under = controlsUnder(screen.window(), host);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
     }
 };
 

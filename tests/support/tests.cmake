@@ -13,7 +13,8 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.h
-    ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.h)
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(taviro_catalogue PRIVATE taviro_test_support taviro_app taviro_settings PkgConfig::SODIUM)
 # The wall clock's functions defined in the program must be the ones the libraries call.

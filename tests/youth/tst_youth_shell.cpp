@@ -153,11 +153,12 @@ private slots:
         QVERIFY(qobject_cast<youth::GroupListPage*>(s.shell->page(8))->church().isMissing());
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kStats), 0);
-        // "Bilan Général" then only says why, and the page shown stays.
+        // "Bilan Général" then only says why, over the empty content area it selects.
         s.chooseTreasury(DashboardScreenYULMARO::kBilanIndex);
         QVERIFY(s.waitForSnackbar(QStringLiteral("Nom de l'église non disponible pour afficher le bilan.")));
-        QCOMPARE(s.shell->selectedIndex(), 0);
-        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Tableau de Bord Principal"));
+        QCOMPARE(s.shell->selectedIndex(), DashboardScreenYULMARO::kBilanIndex);
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});
         QVERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
     }
 
@@ -193,8 +194,9 @@ private slots:
     }
 
     // The balance has no page of its own: however its dialog closes (Escape, its close button, a
-    // click beside it), the page shown before comes back instead of an empty content area.
-    void closingTheBalanceShowsThePageBefore_data()
+    // click beside it), the content area behind it stays empty under the product's name, "Trésorerie"
+    // highlighted, until another entry is chosen.
+    void closingTheBalanceLeavesTheEmptyArea_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("escape") << QStringLiteral("escape");
@@ -202,7 +204,7 @@ private slots:
         QTest::newRow("barrier") << QStringLiteral("barrier");
     }
 
-    void closingTheBalanceShowsThePageBefore()
+    void closingTheBalanceLeavesTheEmptyArea()
     {
         QFETCH(QString, how);
         TestEnv env;
@@ -227,11 +229,16 @@ private slots:
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         }
         QTRY_VERIFY(core::ui::OverlayDialog::openDialogs(s.shell).isEmpty());
-        QCOMPARE(s.shell->selectedIndex(), 1);
+        PageDriver::settle();
+        QCOMPARE(s.shell->selectedIndex(), DashboardScreenYULMARO::kBilanIndex);
+        QVERIFY(!s.shell->page(1)->isVisible());
+        QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Taviro Dovuduz"));
+        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Trésorerie")});
+        // Another entry then shows its page.
+        s.press(s.find<DashboardMenuEntry>(QStringLiteral("menuEntry1")));
+        PageDriver::settle();
         QCOMPARE(s.shell->currentPage(), s.shell->page(1));
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Jeunes"));
-        QCOMPARE(s.highlighted(), QStringList{QStringLiteral("Les Jeunes")});
-        QVERIFY(s.shell->currentPage()->isVisible());
     }
 
     // A church of blanks in the session is no church: the balance is not opened on it.

@@ -57,8 +57,40 @@ const char* const kSnackbarArea = "snackbarArea";
 const char* const kStepsAside = "snackbarStepsAside";
 // How far such a button stands above where its page put it.
 const char* const kRisenBy = "snackbarRisenBy";
-// Between a snackbar and what gave up room for it, or a button standing above it.
+// Between a snackbar and what gave up room for it, or a button standing above it; and between the
+// buttons floating over a page and what the page lays out above them.
 constexpr int kRoomGap = 8;
+// The room at its foot a page keeps for the buttons floating over it, in its bottom margin.
+const char* const kFloatingRoom = "floatingButtonsRoom";
+
+int floatingRoomOf(const QWidget* page)
+{
+    return page->property(kFloatingRoom).toInt();
+}
+
+// `margins` of `page` with the room it keeps for its floating buttons taken out, or put in.
+QMargins withoutFloatingRoom(QMargins margins, const QWidget* page)
+{
+    margins.setBottom(qMax(0, margins.bottom() - floatingRoomOf(page)));
+    return margins;
+}
+
+QMargins withFloatingRoom(QMargins margins, const QWidget* page)
+{
+    margins.setBottom(margins.bottom() + floatingRoomOf(page));
+    return margins;
+}
+
+// Has `page` keep `room` at its foot: its bottom margin grows or shrinks by the change, so that
+// what else set it (the page itself, a snackbar's room) stays.
+void keepFloatingRoom(QWidget* page, int room)
+{
+    if (room == floatingRoomOf(page))
+        return;
+    const QMargins own = withoutFloatingRoom(page->contentsMargins(), page);
+    page->setProperty(kFloatingRoom, room);
+    page->setContentsMargins(withFloatingRoom(own, page));
+}
 
 // What a snackbar must never cover: a control, and a scroll bar.
 bool keptClear(const QWidget* widget)
@@ -149,6 +181,37 @@ QRect rowsIn(const QAbstractItemView* view, const QWidget* top)
     const QWidget* viewport = view->viewport();
     return QRect(viewport->mapTo(top, QPoint(0, 0)), QSize(viewport->width(), last.bottom() + 1)) &
            shownIn(viewport, top);
+}
+
+// Where the controls of `reachable` show in `top`, but those of `host` and the buttons that step aside
+// themselves: a view that scrolls what a person works counts whole, and is also added to `scrolling`
+// when given.
+QList<QRect> controlsShownIn(const QWidget* reachable, const QWidget* top, const QWidget* host,
+                             QList<QRect>* scrolling)
+{
+    QList<QRect> rects;
+    if (!top)
+        return rects;
+    for (const QWidget* widget : reachable->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget == host || host->isAncestorOf(widget) ||
+            widget->property(kStepsAside).toBool() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        QRect rect;
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (area && !keptClear(widget) && scrollsControls(area)) {
+            rect = shownIn(area->viewport(), top);
+            if (scrolling && !rect.isEmpty())
+                scrolling->append(rect);
+        } else if (view && !qobject_cast<const QHeaderView*>(view)) {
+            rect = rowsIn(view, top);
+        } else if (keptClear(widget)) {
+            rect = shownIn(widget, top);
+        }
+        if (!rect.isEmpty())
+            rects.append(rect);
+    }
+    return rects;
 }
 
 // The marked area shown in the window, or null.
@@ -335,8 +398,11 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
     // Where room was made, the foot of the area is free.
     if (!m_showing || m_roomGiver)
         return bottom;
-    // The lowest band where no control shows.
-    const QList<QRect> controls = controlsInView();
+    // The lowest band where no control shows, below every view that scrolls: a band above one would
+    // stand far from the foot, at the top of a page whose list fills it; the page makes room at its
+    // foot instead.
+    QList<QRect> scrolling;
+    const QList<QRect> controls = controlsShownIn(reachableArea(), parentWidget(), this, &scrolling);
     QRect placed = bottom;
     for (int step = 0; step < 256; ++step) {
         int top = placed.bottom() + 1;
@@ -344,6 +410,9 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
             if (control.intersects(placed))
                 top = qMin(top, control.top());
         }
+        if (std::any_of(scrolling.begin(), scrolling.end(),
+                        [&placed](const QRect& view) { return view.intersects(placed); }))
+            break;
         if (top > placed.bottom()) {
             // A band a floating button would rise from onto a control is no place: the page makes room at
             // its foot, where the button rests again above the snackbar.
@@ -369,27 +438,7 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
 
 QList<QRect> SnackbarHost::controlsInView() const
 {
-    QList<QRect> rects;
-    QWidget* top = parentWidget();
-    if (!top)
-        return rects;
-    for (const QWidget* widget : reachableArea()->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || widget == this || isAncestorOf(widget) ||
-            widget->property(kStepsAside).toBool() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
-            continue;
-        QRect rect;
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
-        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
-        if (area && !keptClear(widget) && scrollsControls(area))
-            rect = shownIn(area->viewport(), top);
-        else if (view && !qobject_cast<const QHeaderView*>(view))
-            rect = rowsIn(view, top);
-        else if (keptClear(widget))
-            rect = shownIn(widget, top);
-        if (!rect.isEmpty())
-            rects.append(rect);
-    }
-    return rects;
+    return controlsShownIn(reachableArea(), parentWidget(), this, nullptr);
 }
 
 QWidget* SnackbarHost::reachableArea() const
@@ -447,7 +496,8 @@ void SnackbarHost::makeRoom()
         m_roomGiver = giver;
         m_roomByMargins = byMargins;
         m_keptMaximumHeight = giver->maximumHeight();
-        m_keptMargins = giver->contentsMargins();
+        // Without the room it keeps for its floating buttons, which may change meanwhile (resized).
+        m_keptMargins = withoutFloatingRoom(giver->contentsMargins(), giver);
     }
     // What it holds ends above the snackbar, and above the buttons that float over it and rise to
     // stand just above the snackbar (keepClearOfSnackbars).
@@ -464,7 +514,7 @@ void SnackbarHost::makeRoom()
         }
     }
     if (byMargins) {
-        QMargins margins = m_keptMargins;
+        QMargins margins = withFloatingRoom(m_keptMargins, giver);
         margins.setBottom(qMax(margins.bottom(), at.bottom() + 1 - end));
         if (giver->contentsMargins() != margins)
             giver->setContentsMargins(margins);
@@ -479,7 +529,7 @@ void SnackbarHost::giveRoomBack()
     if (!giver)
         return;
     if (m_roomByMargins)
-        giver->setContentsMargins(m_keptMargins);
+        giver->setContentsMargins(withFloatingRoom(m_keptMargins, giver));
     else
         giver->setMaximumHeight(m_keptMaximumHeight);
 }
@@ -578,7 +628,8 @@ protected:
                 if (!floating.lifted || floating.widget->pos() != floating.raisedTo)
                     floating.lifted = 0;
                 step();
-            } else if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
+            } else if (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                       event->type() == QEvent::ParentChange) {
                 step();
             }
         }
@@ -630,10 +681,45 @@ private:
         return liftAbove(m_host->geometry(), buttons);
     }
 
+    // The page the buttons float over, which keeps room at its foot for them (keepRoom): one they
+    // have left gives it back.
+    void followPage()
+    {
+        QWidget* page = m_floating.first().widget ? m_floating.first().widget->parentWidget() : nullptr;
+        if (page == m_page)
+            return;
+        if (m_page)
+            keepFloatingRoom(m_page, 0);
+        m_page = page;
+    }
+
+    // Keeps room at the page's foot for the buttons, as they rest: what the page lays out ends above
+    // the highest of them, so that none ever lies over a control of the page, at any scroll position
+    // of what it holds, and the last row of a list it holds shows whole above them. A button the page
+    // has not yet put at its foot (not inside it, or standing higher than half its height) asks for
+    // no room yet; a hidden one asks for none.
+    void keepRoom()
+    {
+        if (!m_page)
+            return;
+        int room = 0;
+        for (const Floating& floating : m_floating) {
+            if (!floating.widget || floating.widget->isHidden() || floating.widget->parentWidget() != m_page)
+                continue;
+            const QRect resting(floating.resting(), floating.widget->size());
+            if (!m_page->rect().contains(resting) || resting.top() < m_page->height() / 2)
+                continue;
+            room = qMax(room, m_page->height() - resting.top() + kRoomGap);
+        }
+        keepFloatingRoom(m_page, room);
+    }
+
     // Moves only the buttons whose lift changes, and only shown ones, so that a button is never
     // taken from where its page has just put it.
     void step()
     {
+        followPage();
+        keepRoom();
         follow();
         const int rise = lift();
         m_moving = true;
@@ -651,6 +737,7 @@ private:
     }
 
     QList<Floating> m_floating;
+    QPointer<QWidget> m_page;
     QPointer<SnackbarHost> m_host;
     bool m_moving = false;
 };

@@ -132,10 +132,10 @@ private:
     QTimer* m_timer = nullptr;
 };
 
-// Keeps `floating` (buttons a page lays over itself at fixed places, all of one page) clear of the
-// snackbars shown over them (those of the window, or of the area holding them that has its own): while one
-// shows across them, they rise together to stand just above it, and they go back to where their page put them
-// once it has gone. The page places them as before.
+// Keeps `floating` (buttons a page lays over itself at its foot, all of one page) clear of the snackbars
+// over them (the window's, or those of an area holding them that has its own): they rise together above one
+// across them, and go back once it has gone. Their page keeps room at its foot for them (a bottom margin):
+// what it lays out, a list it scrolls too, ends above them, so that they never lie over a control of it.
 void keepClearOfSnackbars(const QList<QWidget*>& floating);
 
 } // namespace core::ui

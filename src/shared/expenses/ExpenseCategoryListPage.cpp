@@ -198,7 +198,7 @@ void ExpenseCategoryListPage::applyWidth()
     m_searchController->setFixedHeight(wide ? 58 : 50);
     const int side = wide ? 24 : 16;
     m_searchRow->setContentsMargins(side, wide ? 24 : 16, side, wide ? 12 : 8);
-    m_cardColumn->setContentsMargins(side, 8, side, 88);
+    m_cardColumn->setContentsMargins(side, 8, side, 8);
     m_cardColumn->setSpacing(wide ? 12 : 8);
     m_emptyText->setFont(theme::font(theme::kRoboto, wide ? 21 : 18));
     m_emptyAdd->setFont(theme::font(theme::kPoppins, wide ? 16 : 14, QFont::Medium));

@@ -410,8 +410,6 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
     m_list->setAccessibleName(QStringLiteral("Liste des dépenses"));
     m_list->setStyleSheet(m_list->styleSheet() + core::ui::thinScrollBarStyle());
     m_list->setMargins(16, kDepenseCardGap);
-    // The last card scrolls clear of the add button floating over the list's foot.
-    m_list->setTrailingSpace(56 + 16);
     m_body->setContent(m_list);
     m_body->addSummary(totalCard);
     column->addWidget(m_body, 1);

@@ -284,10 +284,8 @@ core::ui::LoadView* MeetingListPage::buildLoadView()
 
     // A card needs about this much to show its date, its times and its buttons whole.
     constexpr int meetingCellMinimum = 320;
-    // The last card's buttons scroll clear of the floating "Ajouter Réunion" (56 high, 16 from the foot).
-    constexpr int meetingFabRoom = 56 + 2 * 16;
     m_grid = setCardGridContent(view, QStringLiteral("reunionsList"), QStringLiteral("reunionsGrid"), 450,
-                                0.9, meetingCellMinimum, meetingFabRoom);
+                                0.9, meetingCellMinimum);
     return view;
 }
 

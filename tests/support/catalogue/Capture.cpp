@@ -3,6 +3,7 @@
 #include "catalogue/CardLists.h"
 #include "catalogue/ChoiceLists.h"
 #include "catalogue/FixedRandom.h"
+#include "catalogue/FloatingClear.h"
 #include "catalogue/KeyboardWalk.h"
 #include "catalogue/LongWords.h"
 #include "catalogue/Reach.h"
@@ -475,6 +476,11 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
         for (const KeyboardFault& fault : walkCardListsByKeyboard(root))
             tabFaults.append({fault.kind, fault.control, fault.detail});
         reportFaults(page, tabFaults);
+        // Nor may a floating button lie over a control Tab reaches, wherever the page scrolls.
+        QList<Fault> floatingFaults;
+        for (const FloatingFault& fault : controlsUnderFloatingButtons(root))
+            floatingFaults.append({fault.kind, fault.control, fault.detail});
+        reportFaults(page, floatingFaults);
     }
 }
 
