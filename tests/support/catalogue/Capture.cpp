@@ -789,6 +789,8 @@ void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* sco
             faults.append({fault.kind, fault.control, fault.detail});
     reportFaults(page, faults);
     settle(env, window, page + QStringLiteral(" judged"), true);
+}
+
 // The load view shown in `scope`, or null.
 core::ui::LoadView* shownLoadView(QWidget* scope)
 {
