@@ -602,10 +602,11 @@ private slots:
         QTest::newRow("500 html") << 500 << QByteArray("<html>Erreur</html>") << false << format << true;
         QTest::newRow("400 error as number")
             << 400 << QByteArray(R"({"error":3})") << false << fallback << false;
-        QTest::newRow("400 message as number")
-            << 400 << QByteArray(R"({"message":3})") << false << fallback << false;
-        QTest::newRow("400 message as number, error")
-            << 400 << QByteArray(R"({"message":[3],"error":"Église déjà inscrite"})") << false
+        // A refusal whose message is no text says nothing: its error, else the page's text, stands in.
+        QTest::newRow("200 message as number")
+            << 200 << QByteArray(R"({"success":false,"message":3})") << false << fallback << false;
+        QTest::newRow("200 message as list, error")
+            << 200 << QByteArray(R"({"success":false,"message":[3],"error":"Église déjà inscrite"})") << false
             << QStringLiteral("Église déjà inscrite") << false;
         QTest::newRow("400 message") << 400 << QByteArray(R"({"message":"Église déjà inscrite","error":"E"})")
                                      << false << QStringLiteral("Église déjà inscrite") << false;
