@@ -191,6 +191,7 @@ void AjouterEglisePage::_finaliserInscription()
         }
         static const core::FailureTexts texts{
             .general = kDefaultFailure,
+            .messageForm = core::MessageForm::TextOnly,
             .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
             .status =
                 [](const core::Problem& p) {

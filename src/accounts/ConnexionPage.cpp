@@ -314,6 +314,9 @@ void ConnexionPage::_seConnecter()
                            m_errorText = kFailedConnection;
                    } else {
                        static const core::FailureTexts texts{
+                           // A refusal told in no words it can read as text says the page's own.
+                           .general = QStringLiteral("Erreur de connexion inconnue. Réessayez."),
+                           .messageForm = core::MessageForm::TextOnly,
                            .transport =
                                [](const core::Problem& p) {
                                    // Nothing went out: the settings name an address the program refuses.
@@ -325,12 +328,6 @@ void ConnexionPage::_seConnecter()
                                [](const core::Problem& p) {
                                    return QStringLiteral("Erreur serveur ") + p.statusText() +
                                           QStringLiteral(". Veuillez réessayer.");
-                               },
-                           // A `message` that is no text says nothing: the page's own text stands in.
-                           .refused =
-                               [](const core::Problem& p) {
-                                   return core::refusalWords(
-                                       p, QStringLiteral("Erreur de connexion inconnue. Réessayez."));
                                },
                            .otherwise = [](const core::Problem&) { return kFailedConnection; },
                        };

@@ -196,6 +196,7 @@ void InscriptionPage::_sinscrire()
     api::createAccount(this, account, [this, account](const core::Outcome<std::optional<QString>>& outcome) {
         static const core::FailureTexts texts{
             .general = QStringLiteral("Une erreur est survenue lors de l'inscription."),
+            .messageForm = core::MessageForm::TextOnly,
             .transport = [](const core::Problem& p) { return kConnectionPrefix + describeFailure(p); },
             .notJson =
                 [](const core::Problem& p) {

@@ -79,6 +79,7 @@ QString resumeLoadErrorText(const core::Problem& problem)
 const core::FailureTexts kResumeDeleteTexts{
     .general = QStringLiteral("Réponse API inattendue."),
     .refusalLeadIn = QStringLiteral("Erreur lors de la suppression : "),
+    .messageForm = core::MessageForm::TextOnly,
     .connection = [](const core::Problem&) { return kResumeOffline; },
     .transport =
         [](const core::Problem& p) {

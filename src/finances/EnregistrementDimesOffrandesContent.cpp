@@ -139,6 +139,7 @@ void EnregistrementDimesOffrandesContent::_enregistrerDimesOffrandes()
             static const core::FailureTexts texts{
                 .general = core::unexplainedRefusalText(),
                 .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement: "),
+                .messageForm = core::MessageForm::TextOnly,
                 .status =
                     [](const core::Problem&) { return QStringLiteral("Erreur de connexion au serveur"); },
                 .otherwise =

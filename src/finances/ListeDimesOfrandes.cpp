@@ -286,6 +286,7 @@ void ListeDimesOfrandes::_chargerListeDimesOffrandes(const std::optional<QDate>&
                 QStringLiteral("Erreur réseau. Veuillez vérifier votre connexion.");
             static const core::FailureTexts texts{
                 .general = offline,
+                .messageForm = core::MessageForm::TextOnly,
                 .status =
                     [](const core::Problem& p) {
                         return QStringLiteral("Erreur: ") + p.statusText() +

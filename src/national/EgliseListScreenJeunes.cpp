@@ -109,6 +109,7 @@ const core::FailureTexts& youthChurchesFailureTexts()
         QStringLiteral("Une erreur inattendue est survenue: ") +
         exceptionText(QStringLiteral("Erreur inattendue lors du chargement des églises pour les jeunes: "));
     static const core::FailureTexts texts{
+        .messageForm = core::MessageForm::TextOnly,
         .connection = [](const core::Problem&) { return kYouthChurchesOffline; },
         .protocol = [](const core::Problem&) { return kYouthChurchesServer; },
         .transport = [](const core::Problem&) { return kYouthChurchesOffline; },

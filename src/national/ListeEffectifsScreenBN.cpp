@@ -84,6 +84,7 @@ const core::FailureTexts& churchNamesFailureTexts()
     static const QString tail = QStringLiteral(". Vérifiez le format JSON.");
     static const core::FailureTexts texts{
         .general = QStringLiteral("Réponse API des églises invalide ou vide."),
+        .messageForm = core::MessageForm::TextOnly,
         .transport =
             [](const core::Problem& p) {
                 return core::format::joined({lead, core::failureWords(p), tail});
@@ -105,6 +106,7 @@ const core::FailureTexts& attendanceFailureTexts()
 {
     static const core::FailureTexts texts{
         .general = QStringLiteral("Aucun effectif trouvé pour les critères sélectionnés."),
+        .messageForm = core::MessageForm::TextOnly,
         .connection =
             [](const core::Problem&) {
                 return QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre réseau.");

@@ -313,6 +313,7 @@ void ListeActivitesJeunesseScreen::_supprimerActivite(const QString& id)
                                    static const core::FailureTexts texts{
                                        .general = core::unexplainedRefusalText(),
                                        .refusalLeadIn = QStringLiteral("Erreur: "),
+                                       .messageForm = core::MessageForm::TextOnly,
                                        .status =
                                            [](const core::Problem& p) {
                                                return QStringLiteral("Erreur de serveur: ") + p.statusText();

@@ -453,6 +453,7 @@ void ListeFichesPresenceScreen::_confirmAndDeleteFiche(const QString& date, cons
                             static const core::FailureTexts texts{
                                 .general =
                                     QStringLiteral("Échec de la suppression de l'activité de présence."),
+                                .messageForm = core::MessageForm::TextOnly,
                                 .status =
                                     [](const core::Problem& p) {
                                         return QStringLiteral(

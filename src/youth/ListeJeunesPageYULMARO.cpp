@@ -42,6 +42,7 @@ const QString kRegisterConnection = QStringLiteral("Erreur de connexion ou de tr
 
 const core::FailureTexts kRegisterListTexts{
     .general = QStringLiteral("Erreur lors de la récupération des jeunes."),
+    .messageForm = core::MessageForm::TextOnly,
     .connection = [](const core::Problem&) { return kRegisterConnection; },
     .status =
         [](const core::Problem& p) {
@@ -61,6 +62,7 @@ const core::FailureTexts kRegisterListTexts{
 
 const core::FailureTexts kRegisterDeleteTexts{
     .general = QStringLiteral("Échec de la suppression."),
+    .messageForm = core::MessageForm::TextOnly,
     .status =
         [](const core::Problem& p) {
             return QStringLiteral("Erreur serveur: ") + p.statusText() + QLatin1Char('.');

@@ -238,6 +238,11 @@ private slots:
         // A refusal whose words are no text says nothing: the page's own text stands in.
         QTest::newRow("error as number")
             << 200 << QByteArray(R"({"success":false,"error":5})") << false << fallback << false;
+        QTest::newRow("message as number")
+            << 200 << QByteArray(R"({"success":false,"message":5})") << false << fallback << false;
+        QTest::newRow("message as number, error")
+            << 200 << QByteArray(R"({"success":false,"message":5,"error":"Ce login est déjà utilisé."})")
+            << false << QStringLiteral("Ce login est déjà utilisé.") << false;
         QTest::newRow("refused with a message")
             << 200 << QByteArray(R"({"success":false,"message":"Adresse déjà inscrite."})") << false
             << QStringLiteral("Adresse déjà inscrite.") << false;
@@ -597,6 +602,12 @@ private slots:
         QTest::newRow("500 html") << 500 << QByteArray("<html>Erreur</html>") << false << format << true;
         QTest::newRow("400 error as number")
             << 400 << QByteArray(R"({"error":3})") << false << fallback << false;
+        // A refusal whose message is no text says nothing: its error, else the page's text, stands in.
+        QTest::newRow("200 message as number")
+            << 200 << QByteArray(R"({"success":false,"message":3})") << false << fallback << false;
+        QTest::newRow("200 message as list, error")
+            << 200 << QByteArray(R"({"success":false,"message":[3],"error":"Église déjà inscrite"})") << false
+            << QStringLiteral("Église déjà inscrite") << false;
         QTest::newRow("400 message") << 400 << QByteArray(R"({"message":"Église déjà inscrite","error":"E"})")
                                      << false << QStringLiteral("Église déjà inscrite") << false;
         QTest::newRow("400 array") << 400 << QByteArray("[]") << false << connection << true;

@@ -380,6 +380,13 @@ private slots:
             << QStringLiteral("Erreur lors de la suppression : Réponse API inattendue.");
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Non"})")
                                  << QStringLiteral("Erreur lors de la suppression : Non");
+        // A `message` that is no text says nothing: the error, else the page's text, stands in.
+        QTest::newRow("refused, message a number")
+            << 200 << QByteArray(R"({"success":false,"message":5})")
+            << QStringLiteral("Erreur lors de la suppression : Réponse API inattendue.");
+        QTest::newRow("refused, message a number, error")
+            << 200 << QByteArray(R"({"success":false,"message":5,"error":"Non"})")
+            << QStringLiteral("Erreur lors de la suppression : Non");
         QTest::newRow("status") << 500 << QByteArray("{}")
                                 << QStringLiteral("Impossible de se connecter au serveur. Code: 500");
     }

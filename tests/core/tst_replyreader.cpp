@@ -482,37 +482,49 @@ void TestReplyReader::failureWords()
 void TestReplyReader::pageTexts_data()
 {
     QTest::addColumn<core::Reply>("reply");
-    QTest::addColumn<QString>("text");  // the words of a page that gives its own for every kind
-    QTest::addColumn<QString>("brief"); // briefFailureWords
+    QTest::addColumn<QString>("text");   // the words of a page that gives its own for every kind
+    QTest::addColumn<QString>("asText"); // the same page's, reading a `message` only as text
+    QTest::addColumn<QString>("brief");  // briefFailureWords
     core::Reply timedOut = noAnswer(core::Failure::Connection, core::timedOutText());
     timedOut.timedOut = true;
-    QTest::newRow("time-out") << timedOut << QStringLiteral("Erreur: ") + core::timedOutText()
+    const QString timedOutText = QStringLiteral("Erreur: ") + core::timedOutText();
+    QTest::newRow("time-out") << timedOut << timedOutText << timedOutText
                               << QStringLiteral("délai d'attente dépassé");
     QTest::newRow("line at fault") << noAnswer(core::Failure::Connection, core::lostConnectionText())
+                                   << QStringLiteral("Erreur: Hors ligne")
                                    << QStringLiteral("Erreur: Hors ligne") << QStringLiteral("erreur réseau");
     QTest::newRow("protocol") << noAnswer(core::Failure::Protocol, QStringLiteral("TLS"))
+                              << QStringLiteral("Erreur: Échange HTTP")
                               << QStringLiteral("Erreur: Échange HTTP") << QStringLiteral("erreur réseau");
     QTest::newRow("other transport") << noAnswer(core::Failure::Other, QStringLiteral("trop gros"))
                                      << QStringLiteral("Erreur: Autre trop gros")
+                                     << QStringLiteral("Erreur: Autre trop gros")
                                      << QStringLiteral("erreur réseau");
     QTest::newRow("status") << answer(503, "") << QStringLiteral("Erreur: Autre ")
-                            << QStringLiteral("erreur serveur (503)");
+                            << QStringLiteral("Erreur: Autre ") << QStringLiteral("erreur serveur (503)");
     QTest::newRow("not json") << answer(200, "<html>") << QStringLiteral("Erreur: Autre ")
-                              << QStringLiteral("réponse illisible");
+                              << QStringLiteral("Erreur: Autre ") << QStringLiteral("réponse illisible");
     // A refusal is told in its own words, never in the page's text for the other kinds.
     QTest::newRow("refused by its message")
         << answer(200, R"({"success":false,"message":"Exercice clos"})")
-        << QStringLiteral("Erreur: Refus : Exercice clos") << QStringLiteral("Exercice clos");
+        << QStringLiteral("Erreur: Refus : Exercice clos") << QStringLiteral("Erreur: Refus : Exercice clos")
+        << QStringLiteral("Exercice clos");
     QTest::newRow("refused by its error")
         << answer(200, R"({"error":"Exercice clos"})") << QStringLiteral("Erreur: Refus : Exercice clos")
-        << QStringLiteral("Exercice clos");
+        << QStringLiteral("Erreur: Refus : Exercice clos") << QStringLiteral("Exercice clos");
     QTest::newRow("refused without words")
         << answer(200, R"({"success":false,"message":" "})")
-        << QStringLiteral("Erreur: Refus : Texte général") << QStringLiteral("Texte général");
-    // Words that cannot be read make no refusal of the page's own.
+        << QStringLiteral("Erreur: Refus : Texte général") << QStringLiteral("Erreur: Refus : Texte général")
+        << QStringLiteral("Texte général");
+    // Words that cannot be read make no refusal of the page's own, unless the page reads a `message`
+    // only as text: then it says nothing, and the error or the general text speaks.
     QTest::newRow("refused in unreadable words")
         << answer(200, R"({"success":false,"message":12})") << QStringLiteral("Erreur: Autre ")
-        << QStringLiteral("Texte général");
+        << QStringLiteral("Erreur: Refus : Texte général") << QStringLiteral("Texte général");
+    QTest::newRow("refused in unreadable words and an error")
+        << answer(200, R"({"success":false,"message":{"code":12},"error":"Exercice clos"})")
+        << QStringLiteral("Erreur: Autre ") << QStringLiteral("Erreur: Refus : Exercice clos")
+        << QStringLiteral("Exercice clos");
 }
 
 // A page gives its lead-in, its general text and its own words where a kind has some; the dispatch,
@@ -521,6 +533,7 @@ void TestReplyReader::pageTexts()
 {
     QFETCH(core::Reply, reply);
     QFETCH(QString, text);
+    QFETCH(QString, asText);
     QFETCH(QString, brief);
     const QString general = QStringLiteral("Texte général");
     const core::Problem problem = core::readEnvelope(reply).problem();
@@ -533,6 +546,9 @@ void TestReplyReader::pageTexts()
         .otherwise = [](const core::Problem& p) { return QStringLiteral("Autre ") + p.errorText; },
     };
     QCOMPARE(page.text(problem), text);
+    core::FailureTexts textOnly = page;
+    textOnly.messageForm = core::MessageForm::TextOnly;
+    QCOMPARE(textOnly.text(problem), asText);
     QCOMPARE(core::briefFailureWords(problem, general), brief);
     // A page without a general text words a refusal that said nothing, or nothing readable, as its
     // other failures.

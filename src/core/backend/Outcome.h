@@ -108,8 +108,10 @@ struct FailureTexts {
     // Put before a refusal's words (its own, or `general`), where the page leads into a refusal
     // apart from its other failures ("Erreur lors de la suppression: ").
     QString refusalLeadIn = {};
-    // How the page reads a refusal's `message` that is not a text (refusalWords).
-    MessageForm messageForm = MessageForm::TextOnly;
+    // How the page reads a refusal's `message` that is not a text, as refusalWords does (TextOnly:
+    // as no words, so that its `error` or `general` speaks). Unset, such a message makes a reply that
+    // could not be read, worded by `otherwise` or failureWords.
+    std::optional<MessageForm> messageForm = {};
     // The line at fault: refused, unknown host, dropped. A read that timed out is not told so (the
     // line works, the server was slow): it says timedOutText() in place of these words.
     Text connection = {};
@@ -123,7 +125,7 @@ struct FailureTexts {
     Text refused = {};
     // Every kind left without an entry of its own. A refusal without an entry is told in its words
     // (refusalMessage), or in `general` when it said none: `otherwise` words only one that said
-    // nothing on a page without a general text, or whose words cannot be read.
+    // nothing on a page without a general text, or whose words cannot be read (no messageForm).
     Text otherwise = {};
     // The texts of a save: after a time-out or a refused redirect they give writeFailureText()'s.
     bool write = false;

@@ -62,10 +62,11 @@ QString FailureTexts::text(const Problem& problem) const
     if (entry && *entry)
         return finished(problem, (*entry)(problem));
     // A refusal is told in its own words wherever they can be read, and one that said nothing in the
-    // page's general text; `otherwise` words only what is left (one whose words cannot be read).
-    const bool anyValue = messageForm == MessageForm::AnyValue;
-    if (problem.kind == ProblemKind::Refused && (anyValue || problem.refusedInWords())) {
-        if (const std::optional<QString> said = refusalMessage(problem, messageForm))
+    // page's general text; `otherwise` words only what is left (one whose words cannot be read, on a
+    // page that says no messageForm).
+    if (problem.kind == ProblemKind::Refused && (messageForm || problem.refusedInWords())) {
+        if (const std::optional<QString> said =
+                refusalMessage(problem, messageForm.value_or(MessageForm::TextOnly)))
             return finished(problem, refusalLeadIn + *said);
         if (!general.isEmpty() || !otherwise)
             return finished(problem,

@@ -59,6 +59,7 @@ const QString kBoardListUndecoded =
 const core::FailureTexts kBoardListTexts{
     // A refusal in place of the list is told in its own words; one that says nothing is no list.
     .general = kBoardListUnexpected + kBoardListUndecoded,
+    .messageForm = core::MessageForm::TextOnly,
     .transport =
         [](const core::Problem& p) {
             return p.failure == core::Failure::Connection

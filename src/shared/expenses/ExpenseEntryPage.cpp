@@ -240,6 +240,7 @@ void ExpenseEntryPage::_ajouterDepense()
     QPointer<ExpenseEntryPage> self(this);
     static const core::FailureTexts texts{
         .general = QStringLiteral("Échec de l'ajout de la dépense."),
+        .messageForm = core::MessageForm::TextOnly,
         .status = [](const core::Problem&) { return QStringLiteral("Erreur serveur"); },
         .otherwise =
             [](const core::Problem& p) {

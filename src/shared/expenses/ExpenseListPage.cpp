@@ -209,6 +209,7 @@ const QString kExpenseNetworkLead = QStringLiteral("Erreur réseau ou inattendue
 // The list's failures, as the local church's page words them.
 const core::FailureTexts kLocalExpenseListTexts{
     .general = QStringLiteral("Aucune dépense trouvée."),
+    .messageForm = core::MessageForm::TextOnly,
     .transport = [](const core::Problem& p) { return kExpenseNetworkLead + p.errorText; },
     .status = [](const core::Problem& p) { return QStringLiteral("Erreur serveur: ") + p.statusText(); },
     .otherwise = [](const core::Problem& p) { return kExpenseNetworkLead + p.description; },
@@ -217,6 +218,7 @@ const core::FailureTexts kLocalExpenseListTexts{
 // The youth's page words a reply it could not read apart.
 const core::FailureTexts kYouthExpenseListTexts{
     .general = kLocalExpenseListTexts.general,
+    .messageForm = core::MessageForm::TextOnly,
     .transport = kLocalExpenseListTexts.transport,
     .status = kLocalExpenseListTexts.status,
     .notJson =
@@ -235,6 +237,7 @@ const core::FailureTexts kYouthExpenseListTexts{
 
 const core::FailureTexts kExpenseDeleteTexts{
     .general = QStringLiteral("Échec de la suppression."),
+    .messageForm = core::MessageForm::TextOnly,
     .transport =
         [](const core::Problem& p) {
             return QStringLiteral("Erreur réseau lors de la suppression: ") + p.errorText;

@@ -328,6 +328,7 @@ void MeetingEntryPage::_enregistrerReunion()
             if (!outcome) {
                 static const core::FailureTexts texts{
                     .general = QStringLiteral("Erreur lors de l'enregistrement de la réunion."),
+                    .messageForm = core::MessageForm::TextOnly,
                     .otherwise = [](const core::Problem&) { return kReunionFormConnection; },
                     .write = true,
                 };
