@@ -53,7 +53,10 @@ QWidget* personChip(const QString& icon, const QString& text, QWidget* parent)
     auto* mark = new QLabel(chip);
     mark->setPixmap(theme::iconPixmap(icon, 16, theme::kIndigo, parent->devicePixelRatioF()));
     row->addWidget(mark);
-    row->addWidget(core::ui::plainLabel(text, theme::font(theme::kPoppins, 12), theme::kGrey800, chip));
+    // The chip is as wide as its text while the row has room, and ends it with "…" when not.
+    QLabel* label = core::ui::cardText(text, theme::font(theme::kPoppins, 12), theme::kGrey800, 1, chip);
+    label->setMaximumWidth(label->fontMetrics().horizontalAdvance(text) + 1);
+    row->addWidget(label, 1);
     return chip;
 }
 
@@ -374,9 +377,14 @@ QWidget* PersonListPage::card(const Fidele& person)
     column->addWidget(divider);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
-    chips->addWidget(personChip(QStringLiteral("group"), person.responsabilite.value_or(kPersonUnset), card));
-    chips->addWidget(personChip(QStringLiteral("work"), person.profession.value_or(kPersonUnset), card));
-    chips->addWidget(personChip(QStringLiteral("water_drop"), person.baptise.value_or(kPersonUnset), card));
+    // The chips share the row; what they leave goes to the end of it.
+    constexpr int kChipShare = 100;
+    chips->addWidget(personChip(QStringLiteral("group"), person.responsabilite.value_or(kPersonUnset), card),
+                     kChipShare);
+    chips->addWidget(personChip(QStringLiteral("work"), person.profession.value_or(kPersonUnset), card),
+                     kChipShare);
+    chips->addWidget(personChip(QStringLiteral("water_drop"), person.baptise.value_or(kPersonUnset), card),
+                     kChipShare);
     chips->addStretch(1);
     column->addLayout(chips);
     return card;

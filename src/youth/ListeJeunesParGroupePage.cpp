@@ -14,6 +14,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WrappingText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,8 +167,9 @@ void ListeJeunesParGroupePage::refresh()
         QWidget* card = groupCard();
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(16, 12, 8, 12);
-        auto* heading = core::ui::plainLabel(
-            group.nomGroupe, theme::font(theme::kPoppins, 18, QFont::DemiBold), theme::kIndigo, card);
+        // A long group or youth name breaks inside the card, so that the bins stay in the window.
+        QLabel* heading = core::ui::cardText(
+            group.nomGroupe, theme::font(theme::kPoppins, 18, QFont::DemiBold), theme::kIndigo, 0, card);
         heading->setObjectName(QStringLiteral("groupHeading"));
         column->addWidget(heading);
         auto* line = new QFrame(card);
@@ -192,8 +194,8 @@ void ListeJeunesParGroupePage::refresh()
             avatar->setStyleSheet(theme::sheet(
                 QStringLiteral("QLabel { background: $indigo300; border-radius: 18px; color: white; }")));
             row->addWidget(avatar);
-            auto* name = core::ui::plainLabel(member.membre, theme::font(theme::kPoppins, 15),
-                                              theme::kOnSurface, card);
+            QLabel* name = core::ui::cardText(member.membre, theme::font(theme::kPoppins, 15),
+                                              theme::kOnSurface, 0, card);
             name->setObjectName(QStringLiteral("memberName"));
             row->addWidget(name, 1);
             // A youth whose ids did not read cannot be taken out: the row offers no bin.

@@ -454,6 +454,41 @@ private slots:
 
     // --- national member and youth lists ---
 
+    // A person's three chips holding an unbroken word longer than the card share its row and end
+    // their text with "…" inside the card, never cut mid-letter; the screen reader keeps the text.
+    void personChipsEndALongTextWithAnEllipsis()
+    {
+        const QString word = QStringLiteral("Membre ") + QString(120, QLatin1Char('M'));
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        env.server().scriptNext(
+            QStringLiteral("BN/listeFidelesBN.php"),
+            ScriptedReply::respond(
+                200, QStringLiteral(R"([{"nom":"Kaboré","prenom":"Awa","eglise_locale":"%1",)"
+                                    R"("responsabilite":"%2","profession":"%2","baptise":"%2"}])")
+                         .arg(kSion, word)
+                         .toUtf8()));
+        Screen<national::ListeFidelesPageBN> s;
+        s.window()->resize(520, 544); // the room beside the side menu at 800x600
+        QTRY_VERIFY(s.find<QWidget>(QStringLiteral("personCard")));
+        PageDriver::settle();
+        QWidget* card = s.find<QWidget>(QStringLiteral("personCard"));
+        const QList<QFrame*> chips = card->findChildren<QFrame*>(QStringLiteral("personChip"));
+        QCOMPARE(chips.size(), 3);
+        for (const QFrame* chip : chips) {
+            const QList<QLabel*> labels = chip->findChildren<QLabel*>();
+            const auto text = std::find_if(labels.begin(), labels.end(),
+                                           [](const QLabel* label) { return !label->text().isEmpty(); });
+            QVERIFY(text != labels.end());
+            QVERIFY2((*text)->text().endsWith(QChar(0x2026)), qPrintable((*text)->text()));
+            QCOMPARE((*text)->accessibleName(), word);
+        }
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        const QList<CutText> cut = textsCutWithoutEllipsis(card);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+    }
+
     void memberListFollowsTheChurchPicker()
     {
         TestEnv env(true);

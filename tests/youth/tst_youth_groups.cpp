@@ -475,6 +475,32 @@ private slots:
         QCOMPARE(env.waitForRequest(kRemove)->body, QByteArray(R"({"id_jeune":3,"id_jeune_par_groupe":9})"));
     }
 
+    // A group name and a youth name holding an unbroken word longer than the card break inside it:
+    // the card keeps to the window and the youth's bin stays in sight.
+    void longNamesBreakInsideTheGroupCard()
+    {
+        const QString word = QString(120, QLatin1Char('W'));
+        TestEnv env;
+        env.server().scriptNext(
+            kByGroup, reply(200, QStringLiteral(R"({"success":true,"groups":[{"nom_groupe":"%1","membres":[)"
+                                                R"({"membre":"%1","ID_JEUNE":3,"ID_JEUNE_PAR_GROUPE":9}]}]})")
+                                     .arg(word)
+                                     .toUtf8()));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
+        p.window()->resize(520, 544); // the room beside the side menu at 800x600
+        QTRY_COMPARE(p.find<youth::ListeJeunesParGroupePage>()->shownView(), QStringLiteral("list"));
+        PageDriver::settle();
+        QWidget* card = p.find<QWidget>(QStringLiteral("groupCard"));
+        QVERIFY(card);
+        const QStringList past = labelsPastTheirCard(card);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        auto* remove = p.find<QToolButton>(QStringLiteral("removeMember"));
+        QVERIFY(remove);
+        const QRect at(remove->mapTo(p.window(), QPoint(0, 0)), remove->size());
+        QVERIFY2(at.left() >= 0 && at.right() < p.window()->width(),
+                 qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
+    }
+
     // --- assignment ---
 
     void assignmentRecords()
