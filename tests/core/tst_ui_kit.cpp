@@ -2741,7 +2741,7 @@ private slots:
         QWidget* sight = withPage ? page->viewport() : list->viewport();
         const auto rowOfFocus = [list] {
             QWidget* focus = QApplication::focusWidget();
-            return focus ? list->rowHolding(focus) : -1;
+            return focus ? list->rowOf(focus->parentWidget()) : -1;
         };
         const auto checkFocusOn = [&](int row, const QString& name) {
             QWidget* focus = QApplication::focusWidget();
@@ -2819,7 +2819,7 @@ private slots:
             PageDriver::settle();
             QCOMPARE(QApplication::focusWidget(), third);
             QCOMPARE(static_cast<QPushButton*>(third)->text(), QStringLiteral("2"));
-            QCOMPARE(list.rowHolding(third), 2);
+            QCOMPARE(list.rowOf(third), 2);
             // Out of sight, it is not one of the items on screen.
             QCOMPARE(list.visibleItems().contains(third), value < 80);
         }
