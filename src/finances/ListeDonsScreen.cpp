@@ -41,7 +41,7 @@ namespace {
 
 const QString kDonsNoChurch =
     QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
-constexpr int kDonCardBase = 118; // date and amount, divider, nature, the delete button, the margins
+constexpr int kDonCardBase = 122; // date and amount, divider, nature, the delete button, the margins
 constexpr int kDonCardLine = 22;
 constexpr int kDonCardCommentRoom = 120; // the icon and label before a comment, the margins beside it
 

@@ -116,8 +116,11 @@ BilanGeneralScreen::BilanGeneralScreen(const core::SessionChurch& church, QWidge
     const auto labelled = [filters, filterRow](const QString& label, QComboBox* combo) {
         auto* box = new QVBoxLayout;
         box->setSpacing(4);
-        box->addWidget(
-            core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kSecondaryText, filters));
+        QLabel* caption =
+            core::ui::plainLabel(label, theme::font(theme::kPoppins, 13), theme::kSecondaryText, filters);
+        // A screen reader reads the drop-down by its label.
+        caption->setBuddy(combo);
+        box->addWidget(caption);
         box->addWidget(combo);
         filterRow->addLayout(box, 1);
     };

@@ -90,6 +90,7 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
         QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel);
     QLabel* yearLabel = duesFilterLabel(QStringLiteral("Année"), panel);
     m_year = new QComboBox(panel);
+    yearLabel->setBuddy(m_year);
     core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     for (int year = m_selectedYear - 5; year <= m_selectedYear + 4; ++year)

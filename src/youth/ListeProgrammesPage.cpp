@@ -85,6 +85,7 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
     m_yearBox = new QComboBox(yearHolder);
     core::ui::takeWheelOnlyWithFocus(m_yearBox);
     m_yearBox->setObjectName(QStringLiteral("yearBox"));
+    m_yearBox->setAccessibleName(QStringLiteral("Sélectionner l'année"));
     m_yearBox->setFont(theme::font(theme::kPoppins, 15));
     for (int year : m_years)
         m_yearBox->addItem(QString::number(year), year);

@@ -188,10 +188,11 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     calendar->setPixmap(
         theme::iconPixmap(QStringLiteral("calendar_today"), 22, theme::kPrimary, devicePixelRatioF()));
     filterRow->addWidget(calendar);
-    filterRow->addWidget(core::ui::plainLabel(QStringLiteral("Année:"),
-                                              theme::font(theme::kPoppins, 16, QFont::Medium),
-                                              theme::kOnSurface, filter));
+    QLabel* yearLabel = core::ui::plainLabel(
+        QStringLiteral("Année:"), theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, filter);
+    filterRow->addWidget(yearLabel);
     m_year = new QComboBox(filter);
+    yearLabel->setBuddy(m_year);
     core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     m_year->setPlaceholderText(QStringLiteral("Sélectionner"));

@@ -3266,7 +3266,7 @@ private slots:
         QWidget* sight = withPage ? page->viewport() : list->viewport();
         const auto rowOfFocus = [list] {
             QWidget* focus = QApplication::focusWidget();
-            return focus ? list->rowHolding(focus) : -1;
+            return focus ? list->rowOf(focus->parentWidget()) : -1;
         };
         const auto checkFocusOn = [&](int row, const QString& name) {
             QWidget* focus = QApplication::focusWidget();
@@ -3344,7 +3344,7 @@ private slots:
             PageDriver::settle();
             QCOMPARE(QApplication::focusWidget(), third);
             QCOMPARE(static_cast<QPushButton*>(third)->text(), QStringLiteral("2"));
-            QCOMPARE(list.rowHolding(third), 2);
+            QCOMPARE(list.rowOf(third), 2);
             // Out of sight, it is not one of the items on screen.
             QCOMPARE(list.visibleItems().contains(third), value < 80);
         }
@@ -3356,6 +3356,37 @@ private slots:
         QCOMPARE(next->text(), QStringLiteral("3"));
         QVERIFY(
             list.viewport()->rect().contains(QRect(next->mapTo(list.viewport(), QPoint()), next->size())));
+    }
+
+    // The focus a program gives to a row of a list whose window is not the active one stays on that
+    // row as the list scrolls, as it would in the active window.
+    void aCardListKeepsTheFocusOnItsRowInAWindowNotActive()
+    {
+        core::ui::RecyclingList list(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            [](int, int) { return 60; });
+        list.setMargins(0, 0);
+        list.resize(300, 420);
+        list.setCount(40);
+        list.show();
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        PageDriver::settle();
+        QVERIFY(!list.isActiveWindow());
+        QWidget* first = list.visibleItems().at(0);
+        first->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(list.focusWidget(), first);
+        for (const int value : {112, 400, 0}) {
+            list.verticalScrollBar()->setValue(value);
+            PageDriver::settle();
+            QCOMPARE(list.rowOf(first), 0);
+            QCOMPARE(static_cast<QPushButton*>(first)->text(), QStringLiteral("0"));
+            QCOMPARE(list.focusWidget(), first);
+        }
     }
 
     // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it

@@ -614,11 +614,9 @@ private slots:
         QCOMPARE(reader->role(), QAccessible::CheckBox);
         QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Konan Ruth"));
         QVERIFY(!reader->state().checked);
-        // Tab goes from the search field to the list (which scrolls by the arrow keys), then through
-        // the rows in their order.
+        // Tab goes from the search field straight to the rows, in their order: the list itself is no
+        // stop while its rows offer some.
         p.search()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), p.find<QWidget>(QStringLiteral("youthList")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), page->shownRows().at(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

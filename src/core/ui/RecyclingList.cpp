@@ -356,9 +356,9 @@ void RecyclingList::placeItems()
     m_lastInSight = last;
     // An item keeps its row while the row is in sight, so that what it shows, and the focus on it,
     // stay where they are as the list scrolls; the item with the focus keeps its row out of sight too
-    // (Return still acts on the row the user chose, and Tab goes on from it). The others take the
+    // (Return still acts on the row the user chose, and Tab goes on from it), the window active or not.
     // rows that come into sight.
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = QWidget::window()->focusWidget();
     QList<int> free;
     for (int i = 0; i < m_pool.size(); ++i) {
         const int row = m_poolRows.at(i);

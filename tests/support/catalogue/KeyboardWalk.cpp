@@ -7,6 +7,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PaginatedTable.h"
+#include "core/ui/RecyclingList.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/TimePicker.h"
 #include "core/ui/YearPicker.h"
@@ -233,9 +234,22 @@ QWidget* nextInTabOrder(QWidget* widget)
 // Tab from where the focus is, round the form (or the window, for a pushed page) back to where it
 // started: every control the focus went to, in order. Tab in a multi-line field must move on and
 // leave its text as it was.
+// The row a card list's item shows, for a widget in one; -1 elsewhere. An item is met again for the
+// next rows the list binds it to, which is no round.
+int cardRowOf(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at && at->parentWidget(); at = at->parentWidget())
+        if (const auto* list =
+                qobject_cast<const core::ui::RecyclingList*>(at->parentWidget()->parentWidget());
+            list && at->parentWidget() == list->viewport())
+            return list->rowOf(at);
+    return -1;
+}
+
 QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
 {
     QList<QWidget*> visited;
+    QList<std::pair<QWidget*, int>> met;
     QWidget* start = QApplication::focusWidget();
     if (!start || !(form == start || form->isAncestorOf(start))) {
         faults.append({QStringLiteral("tab"), QStringLiteral("the form"),
@@ -243,6 +257,7 @@ QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
         return visited;
     }
     visited.append(start);
+    met.append({start, cardRowOf(start)});
     for (int presses = 0; presses < kMostTabs; ++presses) {
         QWidget* now = QApplication::focusWidget();
         if (!now)
@@ -264,9 +279,10 @@ QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
                     after->setFocus(Qt::TabFocusReason);
             }
         }
-        if (!after || after == start || visited.contains(after))
+        if (!after || met.contains(std::pair<QWidget*, int>{after, cardRowOf(after)}))
             break;
         visited.append(after);
+        met.append({after, cardRowOf(after)});
     }
     return visited;
 }
