@@ -2849,19 +2849,21 @@ private slots:
         QWidget window;
         auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
         window.show();
-        core::FakeFilePicker files;
-        files.nextPath = QStringLiteral("/tmp/ordre-du-jour.pdf");
+        // On the heap: on the stack, gcc at -O1 wrongly warns that the double's optional path may be
+        // read before it is set.
+        const auto files = std::make_unique<core::FakeFilePicker>();
+        files->nextPath = QStringLiteral("/tmp/ordre-du-jour.pdf");
         std::optional<QString> picked;
         bool inReachAtAnswer = false;
-        files.pickFile(remove, {QStringLiteral("pdf")}, [&](const std::optional<QString>& path) {
+        files->pickFile(remove, {QStringLiteral("pdf")}, [&](const std::optional<QString>& path) {
             picked = path;
             inReachAtAnswer = !core::ui::layers::isOutOfReach(remove);
         });
-        QVERIFY(files.isOpen());
+        QVERIFY(files->isOpen());
         QVERIFY(core::ui::layers::isOutOfReach(remove));
         QTRY_COMPARE(picked, std::optional<QString>(QStringLiteral("/tmp/ordre-du-jour.pdf")));
         QVERIFY(inReachAtAnswer);
-        QVERIFY(!files.isOpen());
+        QVERIFY(!files->isOpen());
         QVERIFY(!core::ui::layers::isOutOfReach(remove));
     }
 
