@@ -62,8 +62,6 @@ const char* const kRisenBy = "snackbarRisenBy";
 constexpr int kRoomGap = 8;
 // The room at its foot a page keeps for the buttons floating over it, in its bottom margin.
 const char* const kFloatingRoom = "floatingButtonsRoom";
-// Set on a page whose least height the room at its foot has pinned to what the page itself needs.
-const char* const kLeastOwnHeight = "floatingRoomLeastHeight";
 
 int floatingRoomOf(const QWidget* page)
 {
@@ -712,13 +710,6 @@ private:
             if (!m_page->rect().contains(resting) || resting.top() < m_page->height() / 2)
                 continue;
             room = qMax(room, m_page->height() - resting.top() + kRoomGap);
-        }
-        // The room never raises the height the page asks of its window: a window lower than the page
-        // and its room would otherwise grow past what it was given. The page keeps its own least height.
-        const QSize least = m_page->minimumSizeHint();
-        if (least.isValid() && (m_page->minimumHeight() == 0 || m_page->property(kLeastOwnHeight).toBool())) {
-            m_page->setMinimumHeight(room > 0 ? qMax(0, least.height() - floatingRoomOf(m_page)) : 0);
-            m_page->setProperty(kLeastOwnHeight, room > 0);
         }
         keepFloatingRoom(m_page, room);
     }
