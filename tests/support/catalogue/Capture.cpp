@@ -796,6 +796,18 @@ void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* sco
     settle(env, window, page + QStringLiteral(" judged"), true);
 }
 
+// Uses up the scripted reply of each of `routes` that no request since the last clearing reached.
+void useUpUnreached(TestEnv& env, const QStringList& routes)
+{
+    const QString root = QUrl(env.server().rootUrl()).path();
+    QStringList reached;
+    for (const standin::RecordedRequest& request : env.server().requests())
+        reached.append(request.path.mid(root.size()));
+    for (const QString& route : routes)
+        if (!reached.contains(route))
+            useUpScriptedReply(env.server().rootUrl(), route);
+}
+
 // The load view shown in `scope`, or null.
 core::ui::LoadView* shownLoadView(QWidget* scope)
 {
@@ -838,13 +850,7 @@ void Catalogue::shootLongWords(TestEnv& env, QWidget* window, QWidget* scope, co
         faults.append({fault.kind, fault.control, fault.detail});
     reportFaults(page, faults);
     // A route the load did not reach again keeps its long words for the next request: used up here.
-    QStringList reached;
-    const QString root = QUrl(env.server().rootUrl()).path();
-    for (const standin::RecordedRequest& request : env.server().requests())
-        reached.append(request.path.mid(root.size()));
-    for (const QString& route : routes)
-        if (!reached.contains(route))
-            useUpScriptedReply(env.server().rootUrl(), route);
+    useUpUnreached(env, routes);
     if (held)
         emit held->retryRequested();
     settle(env, window, label + QStringLiteral(" loaded as it was"), true);
@@ -878,12 +884,7 @@ void Catalogue::shootFailure(TestEnv& env, QWidget* window, QWidget* scope, cons
     if (held && held->currentWidget() == held->failureView())
         shoot(env, window, group, number, label + QStringLiteral(" échec"));
     // A route the failing load did not reach keeps its failure for the next request: it is used up here.
-    QStringList reached;
-    for (const standin::RecordedRequest& request : env.server().requests())
-        reached.append(request.path.mid(root.size()));
-    for (const QString& route : routes)
-        if (!reached.contains(route))
-            useUpScriptedReply(env.server().rootUrl(), route);
+    useUpUnreached(env, routes);
     if (held)
         emit held->retryRequested();
     settle(env, window, label + QStringLiteral(" loaded once more"), true);
