@@ -8,6 +8,7 @@
 #include "YouthFixture.h"
 
 #include "app/MyApp.h"
+#include "core/backend/BackendClient.h"
 #include "core/format/DateText.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ElidedLabel.h"
@@ -1367,6 +1368,34 @@ private slots:
         QTest::mouseClick(p.find<QWidget>(QStringLiteral("typeCotisationCard")), Qt::LeftButton, {},
                           QPoint(8, 8));
         QVERIFY(p.waitForSnackbar(expected));
+    }
+
+    // A deletion of a type whose reply cannot be read, or that timed out, is told in the page's words.
+    void typesListDeleteFailuresOnTheLine_data()
+    {
+        QTest::addColumn<bool>("timeOut");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << false << QStringLiteral("Erreur réseau lors de la suppression.");
+        QTest::newRow("time-out") << true << core::timedOutDeleteText();
+    }
+
+    void typesListDeleteFailuresOnTheLine()
+    {
+        QFETCH(bool, timeOut);
+        QFETCH(QString, text);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeTypesCotisationScreenYULMARODovuduz);
+        QTRY_COMPARE(p.find<youth::ListeTypesCotisationScreenYULMARODovuduz>()->shownView(),
+                     QStringLiteral("list"));
+        if (timeOut)
+            env.holdUntilTimeOut(kDeleteType);
+        else
+            env.server().scriptNext(kDeleteType, reply(200, "<html>"));
+        p.click(QStringLiteral("deleteType"));
+        clickInDialog(p, QStringLiteral("confirmerSuppression"));
+        QVERIFY(p.waitForSnackbar(text));
+        QVERIFY(env.waitUntilQuiet());
     }
 
     void typesListDeletes()

@@ -10,6 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
+#include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
@@ -32,6 +33,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace youthtest;
 
@@ -826,6 +829,139 @@ private slots:
         QCOMPARE(error(p), text);
         if (groups.isEmpty())
             QCOMPARE(env.requestCount(kGroups), 0);
+    }
+
+    // How each way a write on the group pages fails is told: its refusal's words (or the page's text when
+    // it said none), the status with what came with it, the line's own words, or a time-out that may
+    // have been carried out all the same. A status of 0 holds the request until it times out.
+    void groupWriteFailures_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        const QByteArray said = R"({"success":false,"message":"Verrouillé"})";
+        const QByteArray silent = R"({"success":false})";
+        const QString create = QStringLiteral("create");
+        const QString remove = QStringLiteral("delete group");
+        const QString removal = QStringLiteral("remove member");
+        const QString assign = QStringLiteral("assign");
+        QTest::newRow("create: time-out") << create << 0 << QByteArray() << core::timedOutWriteText();
+        QTest::newRow("create: not JSON")
+            << create << 200 << QByteArray("<html>") << QStringLiteral("Erreur de connexion: ");
+        QTest::newRow("delete: refused in words")
+            << remove << 200 << said << QStringLiteral("Erreur: Verrouillé");
+        QTest::newRow("delete: refused silently")
+            << remove << 200 << silent << QStringLiteral("Erreur: Erreur inconnue lors de la suppression.");
+        QTest::newRow("delete: 500") << remove << 500 << QByteArray("oops")
+                                     << QStringLiteral("Erreur serveur: 500. Corps: oops");
+        QTest::newRow("delete: not JSON")
+            << remove << 200 << QByteArray("<html>") << QStringLiteral("Erreur de connexion: ");
+        QTest::newRow("delete: time-out") << remove << 0 << QByteArray() << core::timedOutDeleteText();
+        QTest::newRow("removal: refused in words") << removal << 200 << said << QStringLiteral("Verrouillé");
+        QTest::newRow("removal: refused silently")
+            << removal << 200 << silent << QStringLiteral("Erreur lors de la suppression.");
+        QTest::newRow("removal: 500")
+            << removal << 500 << QByteArray("oops") << QStringLiteral("Erreur serveur: 500 - oops");
+        QTest::newRow("removal: not JSON")
+            << removal << 200 << QByteArray("<html>")
+            << QStringLiteral("Erreur de connexion ou de traitement de la réponse: ");
+        QTest::newRow("removal: time-out") << removal << 0 << QByteArray() << core::timedOutDeleteText();
+        QTest::newRow("assign: refused in words") << assign << 200 << said << QStringLiteral("Verrouillé");
+        QTest::newRow("assign: refused silently")
+            << assign << 200 << silent << QStringLiteral("Erreur lors de l'affectation.");
+        QTest::newRow("assign: 500") << assign << 500 << QByteArray("oops")
+                                     << QStringLiteral("Erreur serveur: 500 - oops");
+        QTest::newRow("assign: not JSON")
+            << assign << 200 << QByteArray("<html>") << QStringLiteral("Erreur de connexion: ");
+        QTest::newRow("assign: time-out") << assign << 0 << QByteArray() << core::timedOutWriteText();
+    }
+
+    void groupWriteFailures()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        const auto send = [&](const QString& path) {
+            if (status == 0)
+                env.holdUntilTimeOut(path);
+            else
+                env.server().scriptNext(path, reply(status, body));
+        };
+        std::unique_ptr<PageDriver> p;
+        if (write == QStringLiteral("create")) {
+            p = std::make_unique<PageDriver>(new youth::GroupeRegistrationForm(kChurch, [] {}));
+            p->find<core::ui::FilledTextField>(QStringLiteral("nomGroupeField"))
+                ->setText(QStringLiteral("Alpha"));
+            send(kCreate);
+            p->click(QStringLiteral("saveButton"));
+        } else if (write == QStringLiteral("delete group")) {
+            p = std::make_unique<PageDriver>(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
+            QTRY_COMPARE(p->find<youth::GroupListPage>()->shownView(), QStringLiteral("list"));
+            send(kDeleteGroup);
+            p->click(QStringLiteral("deleteGroup"));
+            QTRY_VERIFY(p->dialog());
+            p->click(QStringLiteral("confirmerSuppression"));
+        } else if (write == QStringLiteral("remove member")) {
+            p = std::make_unique<PageDriver>(
+                new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
+            QTRY_COMPARE(p->find<youth::ListeJeunesParGroupePage>()->shownView(), QStringLiteral("list"));
+            send(kRemove);
+            p->click(QStringLiteral("removeMember"));
+            QTRY_VERIFY(p->dialog());
+            p->click(QStringLiteral("confirmerSuppression"));
+        } else {
+            p = std::make_unique<PageDriver>(new youth::AffecterJeunesAuxGroupesPage);
+            auto* page = p->find<youth::AffecterJeunesAuxGroupesPage>();
+            QVERIFY(env.waitUntilQuiet());
+            QTRY_COMPARE(page->shownView(), QStringLiteral("content"));
+            page->toggle(page->unassigned().first().id);
+            send(kAssign);
+            p->click(QStringLiteral("assignButton"));
+        }
+        // A text ending in ": " is followed by what the transport or the parser said.
+        if (text.endsWith(QStringLiteral(": ")))
+            QVERIFY(p->waitForSnackbarStartingWith(text));
+        else
+            QVERIFY(p->waitForSnackbar(text));
+        QVERIFY(env.waitUntilQuiet());
+    }
+
+    // A status in place of either list of the assignment page is told with its code and body.
+    void assignmentLoadStatus_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("youths") << kAll
+                                << QStringLiteral("Erreur de chargement: Erreur serveur jeunes: 500 - x");
+        QTest::newRow("groups") << kGroups
+                                << QStringLiteral("Erreur de chargement: Erreur serveur groupes: 500 - x");
+    }
+
+    void assignmentLoadStatus()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(path, reply(500, "x"));
+        PageDriver p(new youth::AffecterJeunesAuxGroupesPage);
+        QTRY_COMPARE(p.find<youth::AffecterJeunesAuxGroupesPage>()->shownView(), QStringLiteral("error"));
+        QVERIFY(env.waitUntilQuiet());
+        QCOMPARE(error(p), text);
+    }
+
+    // The youths by group: a reply that cannot be read is told after the page's own words.
+    void byGroupUnreadable()
+    {
+        TestEnv env;
+        env.server().scriptNext(kByGroup, reply(200, "<html>"));
+        PageDriver p(new youth::ListeJeunesParGroupePage(core::SessionChurch::named(kChurch)));
+        QTRY_COMPARE(p.find<youth::ListeJeunesParGroupePage>()->shownView(), QStringLiteral("error"));
+        QVERIFY(error(p).startsWith(QStringLiteral("Erreur: Erreur de connexion (catch): ")));
     }
 
     // From the youths-by-group page: the assignment page closes with true and the list reloads.
