@@ -37,6 +37,15 @@ namespace {
 
 constexpr int kAffecterRowHeight = 60;
 
+// The words of a failed read of one of the page's two lists: a refusal's (`refused` when it said
+// none), a status with its code and body after `statusHead`, anything else as a failed load.
+core::FailureTexts affecterLoadTexts(const QString& refused, const QString& statusHead)
+{
+    return groupFailureTexts(
+        refused, [statusHead](const core::Problem& p) { return api::statusLine(statusHead, p); },
+        QStringLiteral("Erreur de connexion lors du chargement des données: "));
+}
+
 // Where a row's parts lie, for its painting and for what a new name repaints.
 struct AffecterRowShape {
     explicit AffecterRowShape(const QRect& rect)
@@ -274,16 +283,13 @@ void AffecterJeunesAuxGroupesPage::_fetchData()
                     m_lowerNames.append(one.fullName().toLower());
                 m_shownFor.reset();
                 _filterYouth();
-            } else if (youth.problem().kind == core::ProblemKind::Status) {
-                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur jeunes: "), youth.problem());
-                dropYouth();
-            } else if (youth.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalWords(
-                    youth.problem(), QStringLiteral("Erreur lors de la récupération des jeunes."));
-                dropYouth();
             } else {
-                failLoad(core::problemCause(youth.problem()));
-                return;
+                static const core::FailureTexts texts =
+                    affecterLoadTexts(QStringLiteral("Erreur lors de la récupération des jeunes."),
+                                      QStringLiteral("Erreur serveur jeunes: "));
+                if (!failLoad(texts.text(youth.problem()), youth.problem()))
+                    return;
+                dropYouth();
             }
             fetchGroupList(generation);
         });
@@ -307,31 +313,32 @@ void AffecterJeunesAuxGroupesPage::fetchGroupList(quint64 generation)
                 if (!kept && !m_groups.isEmpty())
                     kept = m_groups.first();
                 m_selectedGroup = kept;
-            } else if (groups.problem().kind == core::ProblemKind::Status) {
-                m_errorMessage =
-                    api::statusLine(QStringLiteral("Erreur serveur groupes: "), groups.problem());
-                dropGroups();
-            } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalWords(
-                    groups.problem(), QStringLiteral("Erreur lors de la récupération des groupes."));
-                dropGroups();
             } else {
-                failLoad(core::problemCause(groups.problem()));
-                return;
+                static const core::FailureTexts texts =
+                    affecterLoadTexts(QStringLiteral("Erreur lors de la récupération des groupes."),
+                                      QStringLiteral("Erreur serveur groupes: "));
+                if (!failLoad(texts.text(groups.problem()), groups.problem()))
+                    return;
+                dropGroups();
             }
             finishLoad(generation);
         });
 }
 
-void AffecterJeunesAuxGroupesPage::failLoad(const QString& message)
+bool AffecterJeunesAuxGroupesPage::failLoad(const QString& text, const core::Problem& problem)
 {
-    m_errorMessage = QStringLiteral("Erreur de connexion lors du chargement des données: ") + message;
+    m_errorMessage = text;
+    // A status or a refusal leaves only its own list empty, and the load goes on; any other failure
+    // ends it with both lists empty.
+    if (problem.kind == core::ProblemKind::Status || problem.kind == core::ProblemKind::Refused)
+        return true;
     dropYouth();
     dropGroups();
     m_selectedIds.clear();
     m_loading = false;
     m_list->setCount(int(m_shown.size()));
     refresh();
+    return false;
 }
 
 void AffecterJeunesAuxGroupesPage::dropYouth()
@@ -486,21 +493,14 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
             },
         .failureText =
             [](const core::Problem& problem) {
-                switch (problem.kind) {
-                case core::ProblemKind::Refused:
-                    return groupRefusalText(problem, QStringLiteral("Erreur lors de l'affectation."));
-                case core::ProblemKind::Status:
-                    return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
-                default:
-                    return QStringLiteral("Erreur de connexion: ") + core::problemCause(problem);
-                }
+                static const core::FailureTexts texts =
+                    groupFailureTexts(QStringLiteral("Erreur lors de l'affectation."), groupStatusLine,
+                                      QStringLiteral("Erreur de connexion: "));
+                return texts.text(problem);
             },
         .sayFailure =
             [this](const QString& text, const core::Problem& problem) {
-                const QString icon = problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
-                                     : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
-                                                                                 : QStringLiteral("wifi_off");
-                core::ui::showIconSnackBar(this, theme::kRedBright, icon, text);
+                core::ui::showIconSnackBar(this, theme::kRedBright, groupFailureIcon(problem), text);
                 refresh();
             },
         // The list below is read again when the page goes.

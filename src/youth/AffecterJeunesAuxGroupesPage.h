@@ -3,6 +3,7 @@
 #include "youth/Group.h"
 #include "youth/Youth.h"
 
+#include "core/backend/Outcome.h"
 #include "core/ui/LoadView.h"
 
 namespace core::ui {
@@ -57,7 +58,8 @@ private:
     void fetchGroupList(quint64 generation);
     void _filterYouth();
     void finishLoad(quint64 generation);
-    void failLoad(const QString& message);
+    // Shows `text` for a failed read; false when the load ends there (the lists emptied).
+    bool failLoad(const QString& text, const core::Problem& problem);
     void dropYouth();  // the loaded youths and the shown rows
     void dropGroups(); // the groups and the chosen one
     void refresh();

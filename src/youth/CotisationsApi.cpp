@@ -129,8 +129,9 @@ core::Problem duesNotDone(const core::Reply& reply, const QJsonObject& object)
                        object);
 }
 
-// A failed call: "Erreur réseau <name>: Exception: <why>" on the diagnostic output, then the call's
-// own words before the message.
+// A failed call: "Erreur réseau <name>: Exception: <why>" on the diagnostic output, then its message:
+// the call's own words, then a refusal's words as the answer gives them, or the service's account of
+// what went wrong (the call's text for a refusal that said nothing).
 template <typename T>
 core::Outcome<T> duesWorded(const QString& name, const QString& prefix, core::Outcome<T> outcome)
 {
@@ -138,7 +139,11 @@ core::Outcome<T> duesWorded(const QString& name, const QString& prefix, core::Ou
         return outcome;
     core::Problem problem = outcome.problem();
     core::diag(QStringLiteral("Erreur réseau ") + name + QStringLiteral(": ") + failureText(problem));
-    problem.description = prefix + problem.description;
+    const core::FailureTexts texts{
+        .leadIn = prefix,
+        .otherwise = [](const core::Problem& p) { return p.description; },
+    };
+    problem.description = texts.text(problem);
     return problem;
 }
 

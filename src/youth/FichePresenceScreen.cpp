@@ -371,25 +371,28 @@ void FichePresenceScreen::_submitPresence()
                 resetSheet();
                 return;
             }
-            if (outcome.problem().kind == core::ProblemKind::Refused) {
-                _showResultDialog(
-                    QStringLiteral("Erreur"),
-                    core::refusalWords(outcome.problem(),
-                                       QStringLiteral("Échec de l'enregistrement de la présence.")),
-                    theme::kRed);
-            } else if (outcome.problem().kind == core::ProblemKind::Status) {
-                _showResultDialog(QStringLiteral("Erreur Serveur"),
-                                  QStringLiteral("Erreur de serveur: ") + outcome.problem().statusText(),
-                                  theme::kRed);
-            } else {
-                // The list of sheets is read again whenever this page closes.
-                _showResultDialog(
-                    QStringLiteral("Erreur Réseau"),
-                    core::writeFailureText(outcome.problem(),
-                                           QStringLiteral("Impossible de se connecter au serveur: ") +
-                                               core::problemCause(outcome.problem())),
-                    theme::kRed);
-            }
+            // The dialog's title says what failed, its text why. The list of sheets is read again
+            // whenever this page closes.
+            static const core::FailureTexts titles{
+                .status = [](const core::Problem&) { return QStringLiteral("Erreur Serveur"); },
+                .refused = [](const core::Problem&) { return QStringLiteral("Erreur"); },
+                .otherwise = [](const core::Problem&) { return QStringLiteral("Erreur Réseau"); },
+            };
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Échec de l'enregistrement de la présence."),
+                .messageForm = core::MessageForm::TextOnly,
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur de serveur: ") + p.statusText();
+                    },
+                .otherwise =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Impossible de se connecter au serveur: ") +
+                               core::problemCause(p);
+                    },
+                .write = true,
+            };
+            _showResultDialog(titles.text(outcome.problem()), texts.text(outcome.problem()), theme::kRed);
             render();
         });
 }

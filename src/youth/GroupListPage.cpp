@@ -119,14 +119,11 @@ void GroupListPage::fetchGroups()
             if (groups) {
                 m_groups = groups.value();
                 core::diag(QStringLiteral("Groupes chargés: ") + QString::number(m_groups.size()));
-            } else if (groups.problem().kind == core::ProblemKind::Status) {
-                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
-            } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage = core::refusalWords(
-                    groups.problem(), QStringLiteral("Erreur inconnue lors de la récupération."));
             } else {
-                m_errorMessage =
-                    QStringLiteral("Erreur de connexion: ") + core::problemCause(groups.problem());
+                static const core::FailureTexts texts =
+                    groupFailureTexts(QStringLiteral("Erreur inconnue lors de la récupération."),
+                                      groupStatusLine, QStringLiteral("Erreur de connexion: "));
+                m_errorMessage = texts.text(groups.problem());
             }
             if (m_errorMessage)
                 core::diag(QStringLiteral("Erreur: ") + *m_errorMessage);
@@ -210,36 +207,19 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                                },
                            .failureText =
                                [](const core::Problem& problem) {
-                                   switch (problem.kind) {
-                                   case core::ProblemKind::Refused:
-                                       return QStringLiteral("Erreur: ") +
-                                              groupRefusalText(
-                                                  problem,
-                                                  QStringLiteral("Erreur inconnue lors de la suppression."));
-                                   case core::ProblemKind::Status:
-                                       return QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                                              QStringLiteral(". Corps: ") + problem.body;
-                                   default:
-                                       return QStringLiteral("Erreur de connexion: ") +
-                                              core::problemCause(problem);
-                                   }
+                                   static const core::FailureTexts texts = [] {
+                                       core::FailureTexts group = groupFailureTexts(
+                                           QStringLiteral("Erreur inconnue lors de la suppression."),
+                                           groupStatusWithBody, QStringLiteral("Erreur de connexion: "));
+                                       group.refusalLeadIn = QStringLiteral("Erreur: ");
+                                       return group;
+                                   }();
+                                   return texts.text(problem);
                                },
                            .sayFailure =
                                [self](const QString& text, const core::Problem& problem) {
-                                   switch (problem.kind) {
-                                   case core::ProblemKind::Refused:
-                                       core::ui::showIconSnackBar(self, theme::kRed400,
-                                                                  QStringLiteral("error_outline"), text);
-                                       break;
-                                   case core::ProblemKind::Status:
-                                       core::ui::showIconSnackBar(self, theme::kRed,
-                                                                  QStringLiteral("cloud_off"), text);
-                                       break;
-                                   default:
-                                       core::ui::showIconSnackBar(self, theme::kOrange700,
-                                                                  QStringLiteral("wifi_off"), text);
-                                       break;
-                                   }
+                                   const GroupFailureLook look = groupFormFailureLook(problem);
+                                   core::ui::showIconSnackBar(self, look.colour, look.icon, text);
                                },
                            .reload = [self] { self->fetchGroups(); },
                            .unchanged = [self] { self->refresh(); },

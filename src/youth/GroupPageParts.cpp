@@ -88,9 +88,50 @@ void removeCards(QVBoxLayout* cards)
     }
 }
 
-QString groupRefusalText(const core::Problem& problem, const QString& fallback)
+core::FailureTexts groupFailureTexts(const QString& refused, core::FailureTexts::Text status,
+                                     const QString& otherLead)
 {
-    return core::refusalWords(problem, fallback);
+    return {
+        .general = refused,
+        .messageForm = core::MessageForm::TextOnly,
+        .status = std::move(status),
+        .otherwise = [otherLead](const core::Problem& p) { return otherLead + core::problemCause(p); },
+    };
+}
+
+QString groupFailureIcon(const core::Problem& problem)
+{
+    switch (problem.kind) {
+    case core::ProblemKind::Refused:
+        return QStringLiteral("error");
+    case core::ProblemKind::Status:
+        return QStringLiteral("cloud_off");
+    default:
+        return QStringLiteral("wifi_off");
+    }
+}
+
+QString groupStatusLine(const core::Problem& problem)
+{
+    return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
+}
+
+QString groupStatusWithBody(const core::Problem& problem)
+{
+    return QStringLiteral("Erreur serveur: ") + problem.statusText() + QStringLiteral(". Corps: ") +
+           problem.body;
+}
+
+GroupFailureLook groupFormFailureLook(const core::Problem& problem)
+{
+    switch (problem.kind) {
+    case core::ProblemKind::Refused:
+        return {theme::kRed400, QStringLiteral("error_outline")};
+    case core::ProblemKind::Status:
+        return {theme::kRed, QStringLiteral("cloud_off")};
+    default:
+        return {theme::kOrange700, QStringLiteral("wifi_off")};
+    }
 }
 
 } // namespace youth

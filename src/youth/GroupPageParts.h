@@ -42,8 +42,27 @@ QString shownGroupView(const core::ui::LoadView* body, const QString& other);
 // A white rounded card of a group list, named "groupCard".
 QWidget* groupCard();
 
-// The `message` of a refused save, delete or assignment; `fallback` when it gave none or an empty one.
-QString groupRefusalText(const core::Problem& problem, const QString& fallback);
+// The words of a failure on a group page: a refusal's own (`refused` when it said none), a status as
+// `status` words it, and anything else as `otherLead` followed by what went wrong.
+core::FailureTexts groupFailureTexts(const QString& refused, core::FailureTexts::Text status,
+                                     const QString& otherLead);
+
+// The icon beside a failure of a group page's write: a refusal, a status, or the line.
+QString groupFailureIcon(const core::Problem& problem);
+
+// A status as most group pages word it: its code, then the body after a dash.
+QString groupStatusLine(const core::Problem& problem);
+
+// A status as the group list's delete and the creation form word it: its code, then the body.
+QString groupStatusWithBody(const core::Problem& problem);
+
+// How the group list's delete and the creation form show a failure: a refusal, a status or the
+// line each in a colour and with an icon of its own.
+struct GroupFailureLook {
+    QColor colour;
+    QString icon;
+};
+GroupFailureLook groupFormFailureLook(const core::Problem& problem);
 
 // Empties a list of cards, keeping the stretch that ends it.
 void removeCards(QVBoxLayout* cards);

@@ -181,30 +181,19 @@ void GroupeRegistrationForm::_sendGroupData()
                 return;
             }
             const core::Problem& problem = saved.problem();
-            switch (problem.kind) {
-            case core::ProblemKind::Refused: {
-                const QString message =
-                    groupRefusalText(problem, QStringLiteral("Erreur inconnue de l'API."));
-                core::ui::showIconSnackBar(this, theme::kRed400, QStringLiteral("error_outline"),
-                                           QStringLiteral("Erreur: ") + message);
-                core::diag(QStringLiteral("DEBUG - Erreur API, message: ") + message);
-                return;
-            }
-            case core::ProblemKind::Status:
-                // The status and the body were printed with the answer.
-                core::ui::showIconSnackBar(this, theme::kRed, QStringLiteral("cloud_off"),
-                                           QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                                               QStringLiteral(". Corps: ") + problem.body);
-                return;
-            default:
-                core::ui::showIconSnackBar(
-                    this, theme::kOrange700, QStringLiteral("wifi_off"),
-                    core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                        core::problemCause(problem)));
-                core::ui::OverlayDialog::noteWriteFailure(this, problem);
-                core::diag(QStringLiteral("DEBUG - Erreur de connexion: ") + core::problemCause(problem));
-                return;
-            }
+            static const core::FailureTexts texts = [] {
+                core::FailureTexts group =
+                    groupFailureTexts(QStringLiteral("Erreur inconnue de l'API."), groupStatusWithBody,
+                                      QStringLiteral("Erreur de connexion: "));
+                group.refusalLeadIn = QStringLiteral("Erreur: ");
+                group.write = true;
+                return group;
+            }();
+            const QString text = texts.text(problem);
+            const GroupFailureLook look = groupFormFailureLook(problem);
+            core::ui::showIconSnackBar(this, look.colour, look.icon, text);
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
+            core::diag(QStringLiteral("DEBUG - Erreur: ") + text);
         });
 }
 

@@ -244,18 +244,22 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                     return;
                 }
                 const core::Problem& problem = saved.problem();
-                QString message;
-                if (problem.kind == core::ProblemKind::Status) {
-                    message = QStringLiteral("Erreur serveur: ") + problem.statusText();
-                } else if (problem.kind == core::ProblemKind::Refused) {
-                    message = core::refusalWords(problem, refusedText);
-                } else {
-                    core::diag(diagnosticHead + core::problemCause(problem));
-                    message = core::writeFailureText(problem, QStringLiteral("Erreur de connexion: ") +
-                                                                  core::problemCause(problem));
-                    core::ui::OverlayDialog::noteWriteFailure(this, problem);
-                }
-                core::ui::showSnackbar(this, core::ui::plainSnackbar(message, theme::kRedBright));
+                const core::FailureTexts texts{
+                    .general = refusedText,
+                    .messageForm = core::MessageForm::TextOnly,
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur serveur: ") + p.statusText();
+                        },
+                    .otherwise =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur de connexion: ") + core::problemCause(p);
+                        },
+                    .write = true,
+                };
+                core::diag(diagnosticHead + core::problemCause(problem));
+                core::ui::OverlayDialog::noteWriteFailure(this, problem);
+                core::ui::showSnackbar(this, core::ui::plainSnackbar(texts.text(problem), theme::kRedBright));
             });
 }
 

@@ -409,8 +409,7 @@ void ListeJeunesPageYULMARO::_applyListeJeunes(const core::Outcome<QList<Jeune>>
 {
     if (!jeunes) {
         const core::Problem& problem = jeunes.problem();
-        if (problem.kind == core::ProblemKind::Transport || problem.kind == core::ProblemKind::Shape)
-            core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
+        core::diag(QStringLiteral("Erreur de récupération des jeunes: ") + core::problemCause(problem));
         failLoad(kRegisterListTexts.text(problem));
         return;
     }
@@ -544,10 +543,8 @@ void ListeJeunesPageYULMARO::_deleteJeune(const QString& id, const std::function
                        },
                    .failureText =
                        [](const core::Problem& problem) {
-                           if (problem.kind != core::ProblemKind::Status &&
-                               problem.kind != core::ProblemKind::Refused)
-                               core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
-                                          core::problemCause(problem));
+                           core::diag(QStringLiteral("Erreur de suppression des jeunes: ") +
+                                      core::problemCause(problem));
                            return kRegisterDeleteTexts.text(problem);
                        },
                    .sayFailure =

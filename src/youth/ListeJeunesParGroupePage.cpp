@@ -134,14 +134,11 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
             m_groups.clear();
             if (groups) {
                 m_groups = groups.value();
-            } else if (groups.problem().kind == core::ProblemKind::Status) {
-                m_errorMessage = api::statusLine(QStringLiteral("Erreur serveur: "), groups.problem());
-            } else if (groups.problem().kind == core::ProblemKind::Refused) {
-                m_errorMessage =
-                    core::refusalWords(groups.problem(), QStringLiteral("Aucun groupe de jeunes trouvé."));
             } else {
-                m_errorMessage =
-                    QStringLiteral("Erreur de connexion (catch): ") + core::problemCause(groups.problem());
+                static const core::FailureTexts texts =
+                    groupFailureTexts(QStringLiteral("Aucun groupe de jeunes trouvé."), groupStatusLine,
+                                      QStringLiteral("Erreur de connexion (catch): "));
+                m_errorMessage = texts.text(groups.problem());
             }
             refresh();
         });
@@ -231,42 +228,32 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
         self->m_removing = true;
         self->refresh();
         const auto done = core::ui::closeAndReport<api::Saved>(
-            close,
-            {
-                .succeeded =
-                    [self](const api::Saved& saved) {
-                        core::ui::showIconSnackBar(
-                            self, theme::kGreen, QStringLiteral("check_circle"),
-                            saved.value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
-                        self->_fetchGroupedYouth();
-                    },
-                .failureText =
-                    [](const core::Problem& problem) {
-                        switch (problem.kind) {
-                        case core::ProblemKind::Refused:
-                            return groupRefusalText(problem,
-                                                    QStringLiteral("Erreur lors de la suppression."));
-                        case core::ProblemKind::Status:
-                            return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
-                        default:
-                            core::diag(QStringLiteral("Erreur de retrait du groupe: ") +
-                                       core::problemCause(problem));
-                            return QStringLiteral("Erreur de connexion ou de traitement de la réponse: ") +
-                                   core::problemCause(problem);
-                        }
-                    },
-                .sayFailure =
-                    [self](const QString& text, const core::Problem& problem) {
-                        const QString icon =
-                            problem.kind == core::ProblemKind::Refused  ? QStringLiteral("error")
-                            : problem.kind == core::ProblemKind::Status ? QStringLiteral("cloud_off")
-                                                                        : QStringLiteral("wifi_off");
-                        core::ui::showIconSnackBar(self, theme::kRedBright, icon, text);
-                    },
-                // It may have been carried out all the same: the list shows what the server holds.
-                .reload = [self] { self->_fetchGroupedYouth(); },
-                .unchanged = [self] { self->refresh(); },
-            });
+            close, {
+                       .succeeded =
+                           [self](const api::Saved& saved) {
+                               core::ui::showIconSnackBar(
+                                   self, theme::kGreen, QStringLiteral("check_circle"),
+                                   saved.value_or(QStringLiteral("Jeune retiré du groupe avec succès.")));
+                               self->_fetchGroupedYouth();
+                           },
+                       .failureText =
+                           [](const core::Problem& problem) {
+                               static const core::FailureTexts texts = groupFailureTexts(
+                                   QStringLiteral("Erreur lors de la suppression."), groupStatusLine,
+                                   QStringLiteral("Erreur de connexion ou de traitement de la réponse: "));
+                               core::diag(QStringLiteral("Erreur de retrait du groupe: ") +
+                                          core::problemCause(problem));
+                               return texts.text(problem);
+                           },
+                       .sayFailure =
+                           [self](const QString& text, const core::Problem& problem) {
+                               core::ui::showIconSnackBar(self, theme::kRedBright, groupFailureIcon(problem),
+                                                          text);
+                           },
+                       // It may have been carried out all the same: the list shows what the server holds.
+                       .reload = [self] { self->_fetchGroupedYouth(); },
+                       .unchanged = [self] { self->refresh(); },
+                   });
         api::supprimerJeuneDuGroupe(member.idJeune, member.idJeuneParGroupe, self,
                                     [self, done](const core::Outcome<api::Saved>& saved) {
                                         self->m_removing = false;

@@ -2,6 +2,8 @@
 
 #include "youth/SaisieTypeDepenseScreenYULMARO.h"
 
+#include "core/backend/Outcome.h"
+
 namespace youth {
 
 ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
@@ -32,27 +34,42 @@ ListeTypeDepenseScreenYULMARO::ListeTypeDepenseScreenYULMARO(QWidget* parent)
 
 QString ListeTypeDepenseScreenYULMARO::loadFailureText(const core::Problem& p) const
 {
-    switch (p.kind) {
-    case core::ProblemKind::Status:
-        return QStringLiteral("Erreur de connexion au serveur: Code ") + p.statusText();
-    case core::ProblemKind::NotJson:
-        return p.body.isEmpty()
-                   ? QStringLiteral("Réponse vide du serveur. Pas de données de types de dépense.")
-                   : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide.");
-    case core::ProblemKind::Shape:
-    case core::ProblemKind::Refused:
-        return QStringLiteral("Erreur lors du traitement des données du serveur.");
-    case core::ProblemKind::Transport:
-        break;
-    }
-    return QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
+    static const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
+            },
+        .notJson =
+            [](const core::Problem& problem) {
+                return problem.body.isEmpty()
+                           ? QStringLiteral("Réponse vide du serveur. Pas de données de types de dépense.")
+                           : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide.");
+            },
+        .shape =
+            [](const core::Problem&) {
+                return QStringLiteral("Erreur lors du traitement des données du serveur.");
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
+            },
+    };
+    return texts.text(p);
 }
 
 QString ListeTypeDepenseScreenYULMARO::deleteFailureText(const core::Problem& p) const
 {
-    if (p.kind == core::ProblemKind::Status)
-        return QStringLiteral("Erreur serveur lors de la suppression: ") + p.statusText();
-    return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+    static const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur serveur lors de la suppression: ") + problem.statusText();
+            },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+            },
+    };
+    return texts.text(p);
 }
 
 QWidget* ListeTypeDepenseScreenYULMARO::makeEntryForm() const

@@ -323,18 +323,27 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
                 return;
             if (outcome) {
                 m_types = outcome.value();
-            } else if (outcome.problem().kind == core::ProblemKind::Status) {
-                m_message = QStringLiteral("Erreur serveur: ") + outcome.problem().statusText() +
-                            QStringLiteral(". Réponse: ") + outcome.problem().body;
-            } else if (outcome.problem().kind == core::ProblemKind::Refused) {
-                m_message =
-                    core::refusalWords(outcome.problem(), QStringLiteral("Aucun type de cotisation trouvé."),
-                                       core::MessageForm::AnyValue);
             } else {
-                core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +
-                           core::problemCause(outcome.problem()));
-                m_types.clear();
-                m_message = QStringLiteral("Erreur réseau ou inattendue.");
+                static const core::FailureTexts texts{
+                    .general = QStringLiteral("Aucun type de cotisation trouvé."),
+                    .messageForm = core::MessageForm::AnyValue,
+                    .status =
+                        [](const core::Problem& p) {
+                            return QStringLiteral("Erreur serveur: ") + p.statusText() +
+                                   QStringLiteral(". Réponse: ") + p.body;
+                        },
+                    .otherwise =
+                        [](const core::Problem&) { return QStringLiteral("Erreur réseau ou inattendue."); },
+                };
+                const core::Problem& problem = outcome.problem();
+                m_message = texts.text(problem);
+                // An answer that says why (a status, a refusal) leaves the types shown before; a reply
+                // that could not be had or read empties them.
+                if (problem.kind != core::ProblemKind::Status && problem.kind != core::ProblemKind::Refused) {
+                    core::diag(QStringLiteral("Erreur lors du chargement des types de cotisation: ") +
+                               core::problemCause(problem));
+                    m_types.clear();
+                }
             }
             render();
         });
@@ -391,48 +400,56 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
         cotisations::deleteTypeCotisation(
             id, self,
             core::ui::closeAndReport<Verdict>(
-                close, {
-                           .succeeded =
-                               [self](const Verdict& verdict) {
-                                   self->render();
-                                   core::ui::AlertSpec success;
-                                   success.title = QStringLiteral("Suppression Réussie");
-                                   success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-                                   success.message = verdict.message.value_or(
-                                       QStringLiteral("Le type de cotisation a été supprimé avec succès."));
-                                   success.messageFont = theme::font(theme::kPoppins, 14);
-                                   core::ui::AlertAction ok;
-                                   ok.label = QStringLiteral("OK");
-                                   ok.result = true;
-                                   ok.color = theme::kPrimary;
-                                   ok.objectName = QStringLiteral("deletedOk");
-                                   success.actions = {ok};
-                                   success.barrierDismissible = false;
-                                   core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
-                                       if (self)
-                                           self->_fetchTypesCotisation();
-                                   });
-                               },
-                           .failureText =
-                               [](const core::Problem& problem) {
-                                   if (problem.kind == core::ProblemKind::Refused)
-                                       return core::refusalWords(problem,
-                                                                 QStringLiteral("Échec de la suppression."));
-                                   if (problem.kind == core::ProblemKind::Status)
-                                       return QStringLiteral("Erreur serveur lors de la suppression: ") +
-                                              problem.statusText();
-                                   core::diag(QStringLiteral(
-                                                  "Erreur lors de la suppression du type de cotisation: ") +
-                                              core::problemCause(problem));
-                                   return QStringLiteral("Erreur réseau lors de la suppression.");
-                               },
-                           .sayFailure =
-                               [self](const QString& text, const core::Problem&) {
-                                   self->render();
-                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
-                               },
-                           .reload = [self] { self->_fetchTypesCotisation(); },
-                       }));
+                close,
+                {
+                    .succeeded =
+                        [self](const Verdict& verdict) {
+                            self->render();
+                            core::ui::AlertSpec success;
+                            success.title = QStringLiteral("Suppression Réussie");
+                            success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+                            success.message = verdict.message.value_or(
+                                QStringLiteral("Le type de cotisation a été supprimé avec succès."));
+                            success.messageFont = theme::font(theme::kPoppins, 14);
+                            core::ui::AlertAction ok;
+                            ok.label = QStringLiteral("OK");
+                            ok.result = true;
+                            ok.color = theme::kPrimary;
+                            ok.objectName = QStringLiteral("deletedOk");
+                            success.actions = {ok};
+                            success.barrierDismissible = false;
+                            core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
+                                if (self)
+                                    self->_fetchTypesCotisation();
+                            });
+                        },
+                    .failureText =
+                        [](const core::Problem& problem) {
+                            static const core::FailureTexts texts{
+                                .general = QStringLiteral("Échec de la suppression."),
+                                .messageForm = core::MessageForm::TextOnly,
+                                .status =
+                                    [](const core::Problem& p) {
+                                        return QStringLiteral("Erreur serveur lors de la suppression: ") +
+                                               p.statusText();
+                                    },
+                                .otherwise =
+                                    [](const core::Problem&) {
+                                        return QStringLiteral("Erreur réseau lors de la suppression.");
+                                    },
+                            };
+                            core::diag(
+                                QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
+                                core::problemCause(problem));
+                            return texts.text(problem);
+                        },
+                    .sayFailure =
+                        [self](const QString& text, const core::Problem&) {
+                            self->render();
+                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                        },
+                    .reload = [self] { self->_fetchTypesCotisation(); },
+                }));
     });
 }
 

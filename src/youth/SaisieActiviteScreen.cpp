@@ -222,12 +222,17 @@ void SaisieActiviteScreen::_submitForm()
         m_busy = false;
         QString failure;
         std::optional<QString> success;
-        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-            failure = core::refusalWords(outcome.problem(),
-                                         QStringLiteral("Erreur lors de l'ajout de l'activité."));
-        } else if (!outcome) {
-            failure = core::writeFailureText(outcome.problem(), QStringLiteral("Erreur réseau: ") +
-                                                                    core::problemCause(outcome.problem()));
+        if (!outcome) {
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Erreur lors de l'ajout de l'activité."),
+                .messageForm = core::MessageForm::TextOnly,
+                .otherwise =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur réseau: ") + core::problemCause(p);
+                    },
+                .write = true,
+            };
+            failure = texts.text(outcome.problem());
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
         } else {
             // A success without words still reads as one: `success` decides, the message only words it.

@@ -270,28 +270,25 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
     activities::saveProgramme(body, this, [this](const core::Outcome<Verdict>& outcome) {
         m_busy = false;
         render();
-        if (!outcome && outcome.problem().kind == core::ProblemKind::Status) {
-            boldSnackBar(this,
-                         QStringLiteral("Erreur serveur: Code ") + outcome.problem().statusText() +
-                             QStringLiteral(". Réessayez plus tard."),
-                         theme::kRedBright);
-            return;
-        }
-        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-            boldSnackBar(this,
-                         QStringLiteral("Échec de l'enregistrement: ") +
-                             core::refusalWords(outcome.problem(), core::unexplainedRefusalText(),
-                                                core::MessageForm::AnyValue),
-                         theme::kRedBright);
-            return;
-        }
         if (!outcome) {
-            boldSnackBar(
-                this,
-                core::writeFailureText(outcome.problem(),
-                                       QStringLiteral("Erreur de connexion: Impossible de joindre le "
-                                                      "serveur. Vérifiez votre connexion.")),
-                theme::kRedBright);
+            static const core::FailureTexts texts{
+                .general = core::unexplainedRefusalText(),
+                .refusalLeadIn = QStringLiteral("Échec de l'enregistrement: "),
+                .messageForm = core::MessageForm::AnyValue,
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur serveur: Code ") + p.statusText() +
+                               QStringLiteral(". Réessayez plus tard.");
+                    },
+                .otherwise =
+                    [](const core::Problem&) {
+                        return QStringLiteral(
+                            "Erreur de connexion: Impossible de joindre le serveur. Vérifiez "
+                            "votre connexion.");
+                    },
+                .write = true,
+            };
+            boldSnackBar(this, texts.text(outcome.problem()), theme::kRedBright);
             core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
             return;
         }

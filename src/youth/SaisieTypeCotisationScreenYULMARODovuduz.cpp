@@ -200,23 +200,20 @@ void SaisieTypeCotisationScreenYULMARODovuduz::_ajouterTypeCotisation()
             if (!self)
                 return;
             self->setBusy(false);
-            if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-                core::ui::showSnackbar(
-                    self, core::ui::plainSnackbar(
-                              core::refusalWords(outcome.problem(),
-                                                 QStringLiteral("Échec de l'ajout du type de cotisation.")),
-                              theme::kRedBright));
-                return;
-            }
             if (!outcome) {
+                static const core::FailureTexts texts{
+                    .general = QStringLiteral("Échec de l'ajout du type de cotisation."),
+                    .messageForm = core::MessageForm::TextOnly,
+                    .otherwise =
+                        [](const core::Problem&) {
+                            return QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.");
+                        },
+                    .write = true,
+                };
                 core::diag(QStringLiteral("Erreur lors de l'ajout du type de cotisation: ") +
                            core::problemCause(outcome.problem()));
                 core::ui::showSnackbar(
-                    self, core::ui::plainSnackbar(
-                              core::writeFailureText(
-                                  outcome.problem(),
-                                  QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.")),
-                              theme::kRedBright));
+                    self, core::ui::plainSnackbar(texts.text(outcome.problem()), theme::kRedBright));
                 core::ui::OverlayDialog::noteWriteFailure(self, outcome.problem());
                 return;
             }

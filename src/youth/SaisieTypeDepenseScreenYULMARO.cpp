@@ -25,9 +25,15 @@ SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
 
 QString SaisieTypeDepenseScreenYULMARO::failureText(const core::Problem& problem) const
 {
-    if (problem.kind == core::ProblemKind::Status)
-        return QStringLiteral("Erreur serveur: Code ") + problem.statusText();
-    return QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.");
+    static const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& p) { return QStringLiteral("Erreur serveur: Code ") + p.statusText(); },
+        .otherwise =
+            [](const core::Problem&) {
+                return QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.");
+            },
+    };
+    return texts.text(problem);
 }
 
 } // namespace youth
