@@ -51,8 +51,9 @@ qsizetype firstNonBlank(const QByteArray& body)
     return at;
 }
 
-// The failure of a load, as the page prints and shows it.
-core::AppError loadFailure(const core::Problem& problem)
+} // namespace
+
+core::AppError fidelesLoadFailure(const core::Problem& problem)
 {
     switch (problem.kind) {
     case core::ProblemKind::Transport:
@@ -91,8 +92,6 @@ core::AppError loadFailure(const core::Problem& problem)
                                QStringLiteral(". Veuillez réessayer."));
     return core::AppError(kUnexpected + inner.text());
 }
-
-} // namespace
 
 QList<FideleData> decodeFidelesBody(const QByteArray& body)
 {
@@ -145,7 +144,7 @@ void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAd
                          if (outcome)
                              load.fideles = outcome.value();
                          else
-                             load.error = loadFailure(outcome.problem());
+                             load.error = fidelesLoadFailure(outcome.problem());
                          done(load);
                      });
 }
