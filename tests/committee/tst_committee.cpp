@@ -270,14 +270,6 @@ private slots:
         QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
                                     << QStringLiteral("Impossible de se connecter au serveur. Code: 500")
                                     << false;
-        QTest::newRow("refused with an error")
-            << 200 << QByteArray(R"({"success":false,"error":"Poste déjà pris"})")
-            << QStringLiteral("Erreur lors de la modification : Poste déjà pris") << false;
-        QTest::newRow("message not a text")
-            << 200 << QByteArray(R"({"success":false,"message":5})")
-            << QStringLiteral("Erreur lors de la modification : Réponse API inattendue.") << false;
-        // Status 0 stands for a line that broke once the save had gone out.
-        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedWriteText() << false;
     }
 
     void entryOutcomes()
@@ -430,6 +422,14 @@ private slots:
         QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
                                     << QStringLiteral("Impossible de se connecter au serveur. Code: 500")
                                     << false;
+        QTest::newRow("refused with an error")
+            << 200 << QByteArray(R"({"success":false,"error":"Poste déjà pris"})")
+            << QStringLiteral("Erreur lors de la modification : Poste déjà pris") << false;
+        QTest::newRow("message not a text")
+            << 200 << QByteArray(R"({"success":false,"message":5})")
+            << QStringLiteral("Erreur lors de la modification : Réponse API inattendue.") << false;
+        // Status 0 stands for a line that broke once the save had gone out.
+        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedWriteText() << false;
     }
 
     void editPostsTheFourFieldsAndThePhotoAsGiven()
