@@ -317,19 +317,19 @@ void ConnexionPage::_seConnecter()
                            // A refusal told in no words it can read as text says the page's own.
                            .general = QStringLiteral("Erreur de connexion inconnue. Réessayez."),
                            .messageForm = core::MessageForm::TextOnly,
-                           .transport =
-                               [](const core::Problem& p) {
-                                   // Nothing went out: the settings name an address the program refuses.
-                                   if (p.failure == core::Failure::Refused && core::app().backend)
-                                       return core::AppSettings::refusedRootText(core::app().backend->root());
-                                   return kFailedConnection;
-                               },
                            .status =
                                [](const core::Problem& p) {
                                    return QStringLiteral("Erreur serveur ") + p.statusText() +
                                           QStringLiteral(". Veuillez réessayer.");
                                },
                            .otherwise = [](const core::Problem&) { return kFailedConnection; },
+                           // Nothing went out: the settings name an address the program refuses.
+                           .notSent =
+                               [](const core::Problem&) {
+                                   return core::app().backend ? core::AppSettings::refusedRootText(
+                                                                    core::app().backend->root())
+                                                              : kFailedConnection;
+                               },
                        };
                        m_errorText = texts.text(outcome.problem());
                    }

@@ -30,19 +30,25 @@ bool isInPlace(const QWidget* page)
 
 QString describeFailure(const core::Problem& problem)
 {
-    switch (problem.failure) {
-    case core::Failure::Connection:
+    static const auto line = [](const core::Problem&) {
         return QStringLiteral("le serveur est injoignable ou la connexion a été interrompue.");
-    case core::Failure::Protocol:
-        return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(problem.errorText);
-    case core::Failure::Refused:
-        return problem.errorText;
-    case core::Failure::Other:
-    case core::Failure::None:
-        break;
-    }
-    return problem.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
-                                       : QStringLiteral("erreur inattendue (%1).").arg(problem.errorText);
+    };
+    static const core::FailureTexts texts{
+        .connection = line,
+        .protocol =
+            [](const core::Problem& p) {
+                return QStringLiteral("l'échange avec le serveur a échoué (%1).").arg(p.errorText);
+            },
+        .transport =
+            [](const core::Problem& p) {
+                return p.errorText.isEmpty() ? QStringLiteral("erreur inattendue.")
+                                             : QStringLiteral("erreur inattendue (%1).").arg(p.errorText);
+            },
+        // Nothing went out: the client's own words say why.
+        .notSent = [](const core::Problem& p) { return p.errorText; },
+        .timeOut = line,
+    };
+    return texts.text(problem);
 }
 
 QString describeNotJson(const core::Problem& problem)

@@ -49,32 +49,33 @@ const QString kResumeOffline =
     QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
 
 // The text of the error a load fails with: "Exception: " and its message, the message nesting the
-// text of the error it translated.
-QString resumeLoadErrorText(const core::Problem& problem)
+// text of the error it translated. A refusal in place of the list is told in its own words; one
+// that says nothing is no list.
+QString resumeException(const QString& message)
 {
-    const auto exception = [](const QString& message) { return QStringLiteral("Exception: ") + message; };
-    switch (problem.kind) {
-    case core::ProblemKind::Transport:
-        if (problem.failure == core::Failure::Connection)
-            return exception(core::readFailureText(problem, QStringLiteral("Votre connexion est inactive")));
-        return exception(kResumeUnexpected + problem.errorText);
-    case core::ProblemKind::Status:
-        return exception(kResumeUnexpected +
-                         exception(QStringLiteral("Impossible de récupérer les résumés de culte depuis "
-                                                  "l'API. Statut: ") +
-                                   problem.statusText()));
-    case core::ProblemKind::NotJson:
-    case core::ProblemKind::Shape:
-    case core::ProblemKind::Refused:
-        break;
-    }
-    const QString undecoded = exception(
-        kResumeUnexpected + exception(QStringLiteral("Erreur lors du décodage des données du serveur.")));
-    // A refusal in place of the list is told in its own words; one that says nothing is no list.
-    if (problem.kind == core::ProblemKind::Refused)
-        return core::refusalWords(problem, undecoded);
-    return undecoded;
+    return QStringLiteral("Exception: ") + message;
 }
+
+const QString kResumeUndecoded = resumeException(
+    kResumeUnexpected + resumeException(QStringLiteral("Erreur lors du décodage des données du serveur.")));
+
+const core::FailureTexts kResumeLoadTexts{
+    .general = kResumeUndecoded,
+    .messageForm = core::MessageForm::TextOnly,
+    .connection =
+        [](const core::Problem&) { return resumeException(QStringLiteral("Votre connexion est inactive")); },
+    .transport = [](const core::Problem& p) { return resumeException(kResumeUnexpected + p.errorText); },
+    .status =
+        [](const core::Problem& p) {
+            return resumeException(
+                kResumeUnexpected +
+                resumeException(QStringLiteral("Impossible de récupérer les résumés de culte depuis l'API. "
+                                               "Statut: ") +
+                                p.statusText()));
+        },
+    .otherwise = [](const core::Problem&) { return kResumeUndecoded; },
+    .timeOut = [](const core::Problem&) { return resumeException(core::timedOutText()); },
+};
 
 const core::FailureTexts kResumeDeleteTexts{
     .general = QStringLiteral("Réponse API inattendue."),
@@ -365,7 +366,7 @@ void ListeResumeCulte::_fetchData()
                                             QString::number(m_allResumes.size()));
                                  return;
                              }
-                             const QString error = resumeLoadErrorText(outcome.problem());
+                             const QString error = kResumeLoadTexts.text(outcome.problem());
                              core::diag(kResumeLoadFailure + error);
                              core::ui::showFloatingSnackBar(this, kResumeLoadFailure + error,
                                                             theme::kRedAccent);

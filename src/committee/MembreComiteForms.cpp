@@ -3,6 +3,7 @@
 #include "committee/ComiteApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -78,43 +79,35 @@ void ModifierMembreEcran::_enregistrerModificationMembre()
         if (isClosed())
             return;
         setSaving(false);
-        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-            showMessage(QStringLiteral("Erreur lors de la modification : ") +
-                            core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")),
-                        theme::kRedBright);
-            return;
-        }
         if (outcome) {
             showMessage(QStringLiteral("Membre modifié avec succès ! 🎉"), theme::kGreen);
             close(true);
             return;
         }
+        static const core::FailureTexts texts{
+            .general = QStringLiteral("Réponse API inattendue."),
+            .refusalLeadIn = QStringLiteral("Erreur lors de la modification : "),
+            .messageForm = core::MessageForm::TextOnly,
+            .connection =
+                [](const core::Problem&) { return QStringLiteral("Votre connexion est inactive."); },
+            .transport =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Une erreur est survenue: ") + p.errorText;
+                },
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText();
+                },
+            .otherwise =
+                [](const core::Problem&) {
+                    return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+                },
+            .write = true,
+        };
         const core::Problem& problem = outcome.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Refused: // told above
-        case core::ProblemKind::NotJson:
-        case core::ProblemKind::Shape:
-            core::diag(QStringLiteral("Erreur lors du décodage JSON (modification): ") + problem.description);
-            showMessage(QStringLiteral("Erreur lors du traitement de la réponse du serveur."),
-                        theme::kRedBright);
-            return;
-        case core::ProblemKind::Status:
-            core::diag(QStringLiteral("Erreur HTTP (modification): ") + problem.statusText());
-            showMessage(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
-                            problem.statusText(),
-                        theme::kRedBright);
-            return;
-        case core::ProblemKind::Transport:
-            core::ui::OverlayDialog::noteWriteFailure(this, problem);
-            if (problem.failure == core::Failure::Connection) {
-                showMessage(core::writeFailureText(problem, QStringLiteral("Votre connexion est inactive.")),
-                            theme::kRedBright);
-                return;
-            }
-            core::diag(QStringLiteral("Erreur inattendue (modification): ") + problem.errorText);
-            showMessage(QStringLiteral("Une erreur est survenue: ") + problem.errorText, theme::kRedBright);
-            return;
-        }
+        core::diag(QStringLiteral("Erreur lors de la modification: ") + core::problemCause(problem));
+        core::ui::OverlayDialog::noteWriteFailure(this, problem);
+        showMessage(texts.text(problem), theme::kRedBright);
     });
 }
 

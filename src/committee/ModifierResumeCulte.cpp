@@ -4,6 +4,7 @@
 #include "committee/ResumeField.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/FormRules.h"
@@ -141,11 +142,6 @@ void ModifierResumeCulte::_modifierCulte()
     };
     resumes::modifyResume(fields, this, [this](const core::Outcome<shared::ActionReply>& outcome) {
         setBusy(false);
-        if (!outcome && outcome.problem().kind == core::ProblemKind::Refused) {
-            _showSnackBar(QStringLiteral("Erreur lors de la mise à jour: ") +
-                          core::refusalWords(outcome.problem(), QStringLiteral("Réponse API inattendue.")));
-            return;
-        }
         if (outcome) {
             core::ui::AlertSpec alert;
             alert.title = QStringLiteral("Succès!");
@@ -168,30 +164,29 @@ void ModifierResumeCulte::_modifierCulte()
             });
             return;
         }
+        static const core::FailureTexts texts{
+            .general = QStringLiteral("Réponse API inattendue."),
+            .refusalLeadIn = QStringLiteral("Erreur lors de la mise à jour: "),
+            .messageForm = core::MessageForm::TextOnly,
+            .connection =
+                [](const core::Problem&) {
+                    return QStringLiteral(
+                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
+                },
+            .transport =
+                [](const core::Problem& p) { return QStringLiteral("Erreur inattendue: ") + p.errorText; },
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de connexion au serveur. Statut: ") + p.statusText();
+                },
+            .otherwise =
+                [](const core::Problem& p) { return QStringLiteral("Erreur inattendue: ") + p.description; },
+            .write = true,
+        };
         const core::Problem& problem = outcome.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Status:
-            _showSnackBar(QStringLiteral("Erreur de connexion au serveur. Statut: ") + problem.statusText());
-            return;
-        case core::ProblemKind::Transport:
-            if (problem.failure == core::Failure::Connection) {
-                _showSnackBar(core::writeFailureText(
-                    problem,
-                    QStringLiteral(
-                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.")));
-                core::ui::OverlayDialog::noteWriteFailure(this, problem);
-                return;
-            }
-            break;
-        case core::ProblemKind::NotJson:
-        case core::ProblemKind::Shape:
-        case core::ProblemKind::Refused: // told above
-            break;
-        }
-        const QString cause =
-            problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;
-        core::diag(QStringLiteral("Exception lors de _modifierCulte: ") + cause);
-        _showSnackBar(QStringLiteral("Erreur inattendue: ") + cause);
+        core::diag(QStringLiteral("Exception lors de _modifierCulte: ") + core::problemCause(problem));
+        _showSnackBar(texts.text(problem));
+        core::ui::OverlayDialog::noteWriteFailure(this, problem);
     });
 }
 

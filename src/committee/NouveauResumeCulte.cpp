@@ -4,6 +4,7 @@
 #include "committee/ResumeField.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/Controls.h"
@@ -192,33 +193,33 @@ void NouveauResumeCulte::_enregistrerResume()
                 dialog->finish(QVariant(true));
             return;
         }
+        static const core::FailureTexts texts{
+            .general = QStringLiteral("Réponse API inattendue."),
+            .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement : "),
+            .messageForm = core::MessageForm::TextOnly,
+            .connection =
+                [](const core::Problem&) {
+                    return QStringLiteral(
+                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
+                },
+            .transport =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Une erreur inattendue est survenue: ") + p.errorText;
+                },
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText();
+                },
+            .otherwise =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Une erreur inattendue est survenue: ") + p.description;
+                },
+            .write = true,
+        };
         const core::Problem& problem = outcome.problem();
-        if (problem.kind == core::ProblemKind::Refused) {
-            core::ui::showFloatingSnackBar(
-                this,
-                QStringLiteral("Erreur lors de l'enregistrement : ") +
-                    core::refusalWords(problem, QStringLiteral("Réponse API inattendue.")),
-                theme::kRedBright);
-        } else if (problem.kind == core::ProblemKind::Status) {
-            core::ui::showFloatingSnackBar(
-                this, QStringLiteral("Impossible de se connecter au serveur. Code: ") + problem.statusText(),
-                theme::kRedBright);
-        } else if (problem.kind == core::ProblemKind::Transport &&
-                   problem.failure == core::Failure::Connection) {
-            core::ui::showFloatingSnackBar(
-                this,
-                core::writeFailureText(problem,
-                                       QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
-                                                      "votre connexion Internet.")),
-                theme::kRedBright);
-            core::ui::OverlayDialog::noteWriteFailure(this, problem);
-        } else {
-            const QString cause =
-                problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description;
-            core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + cause);
-            core::ui::showFloatingSnackBar(
-                this, QStringLiteral("Une erreur inattendue est survenue: ") + cause, theme::kRedBright);
-        }
+        core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + core::problemCause(problem));
+        core::ui::showFloatingSnackBar(this, texts.text(problem), theme::kRedBright);
+        core::ui::OverlayDialog::noteWriteFailure(this, problem);
     });
 }
 

@@ -185,25 +185,22 @@ void AjouterCollecteSpecialeScreen::_ajouterCollecte()
                     dialog->finish(QVariant(true));
                 return;
             }
-            if (outcome.problem().refusedInWords()) {
-                core::ui::showSnackbar(
-                    this, core::ui::failureSnackbar(core::refusalWords(
-                              outcome.problem(),
-                              QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."))));
-                return;
-            }
-            if (outcome.problem().kind == core::ProblemKind::Status) {
-                core::ui::showSnackbar(this,
-                                       core::ui::failureSnackbar(QStringLiteral("Erreur serveur"), 5000));
-                return;
-            }
-            core::ui::showSnackbar(
-                this, core::ui::failureSnackbar(
-                          core::writeFailureText(outcome.problem(),
-                                                 QStringLiteral("Erreur réseau ou inattendue. Vérifiez votre "
-                                                                "connexion et l'URL du serveur.")),
-                          5000));
-            core::ui::OverlayDialog::noteWriteFailure(this, outcome.problem());
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Erreur lors de l'ajout de la collecte spéciale."),
+                .status = [](const core::Problem&) { return QStringLiteral("Erreur serveur"); },
+                .otherwise =
+                    [](const core::Problem&) {
+                        return QStringLiteral(
+                            "Erreur réseau ou inattendue. Vérifiez votre connexion et l'URL du serveur.");
+                    },
+                .write = true,
+            };
+            const core::Problem& problem = outcome.problem();
+            // A refusal in its own words is shown as long as any snackbar; the page's own texts longer.
+            core::ui::showSnackbar(this, problem.refusedInWords()
+                                             ? core::ui::failureSnackbar(texts.text(problem))
+                                             : core::ui::failureSnackbar(texts.text(problem), 5000));
+            core::ui::OverlayDialog::noteWriteFailure(this, problem);
         });
 }
 

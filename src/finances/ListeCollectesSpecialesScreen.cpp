@@ -366,20 +366,24 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
                 render();
                 return;
             }
-            const core::Problem& problem = outcome.problem();
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données."),
+                .messageForm = core::MessageForm::TextOnly,
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur serveur: ") + p.statusText();
+                    },
+                .otherwise =
+                    [](const core::Problem& p) {
+                        return core::format::joined(
+                            {QStringLiteral("Erreur réseau ou inattendue: "),
+                             p.errorText.isEmpty() ? p.description : p.errorText,
+                             QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.")});
+                    },
+            };
             // A failed load never leaves the previous collections behind as if they were current.
             m_list.clearRows();
-            if (problem.kind == core::ProblemKind::Refused) {
-                m_list.setErrorMessage(core::refusalWords(
-                    problem, QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données.")));
-            } else if (problem.kind == core::ProblemKind::Status) {
-                m_list.setErrorMessage(QStringLiteral("Erreur serveur: ") + problem.statusText());
-            } else {
-                m_list.setErrorMessage(core::format::joined(
-                    {QStringLiteral("Erreur réseau ou inattendue: "),
-                     problem.kind == core::ProblemKind::Transport ? problem.errorText : problem.description,
-                     QStringLiteral(". Vérifiez votre connexion et l'URL du serveur.")}));
-            }
+            m_list.setErrorMessage(texts.text(outcome.problem()));
             render();
         });
 }
@@ -451,16 +455,21 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                            },
                        .failureText =
                            [](const core::Problem& problem) {
-                               if (problem.refusedInWords())
-                                   return core::refusalWords(
-                                       problem, QStringLiteral("Échec de la suppression de la collecte."));
                                // A problem of the reply, or a refusal in words that cannot be read (its
-                               // description says why).
-                               if (problem.kind == core::ProblemKind::Status)
-                                   return QStringLiteral("Erreur serveur: ") + problem.statusText();
-                               return QStringLiteral("Erreur réseau lors de la suppression: ") +
-                                      (problem.kind == core::ProblemKind::Transport ? problem.errorText
-                                                                                    : problem.description);
+                               // description says why), is told after the page's own words.
+                               static const core::FailureTexts texts{
+                                   .general = QStringLiteral("Échec de la suppression de la collecte."),
+                                   .status =
+                                       [](const core::Problem& p) {
+                                           return QStringLiteral("Erreur serveur: ") + p.statusText();
+                                       },
+                                   .otherwise =
+                                       [](const core::Problem& p) {
+                                           return QStringLiteral("Erreur réseau lors de la suppression: ") +
+                                                  (p.errorText.isEmpty() ? p.description : p.errorText);
+                                       },
+                               };
+                               return texts.text(problem);
                            },
                        .sayFailure =
                            [this](const QString& text, const core::Problem&) {

@@ -359,32 +359,39 @@ void ListeDonsScreen::_chargerListeDons(const std::optional<QDate>& dateDebut,
                     _showSnackBar(QStringLiteral("Aucun don trouvé pour les critères sélectionnés."));
                 return;
             }
-            const core::Problem& problem = outcome.problem();
-            switch (problem.kind) {
-            case core::ProblemKind::Status:
-                failLoad(QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText());
-                return;
-            case core::ProblemKind::NotJson:
-                failLoad(problem.body.isEmpty()
-                             ? QStringLiteral("Réponse vide du serveur. Pas de données de dons.")
-                             : QStringLiteral("Erreur: La réponse du serveur n'est pas un JSON valide."));
-                return;
-            case core::ProblemKind::Shape:
-                if (problem.shapeFault == core::ShapeFault::AnswerNotAnObject)
-                    failLoad(QStringLiteral("Erreur: Réponse du serveur mal formée."));
-                else if (problem.shapeFault == core::ShapeFault::ListNotAList)
-                    failLoad(QStringLiteral("Erreur: Format de données des dons inattendu."));
-                else
-                    failLoad(QStringLiteral("Erreur lors du traitement des données du serveur"));
-                return;
-            case core::ProblemKind::Refused:
-                failLoad(core::refusalWords(problem, QStringLiteral("Erreur lors du chargement des dons.")));
-                return;
-            case core::ProblemKind::Transport:
-                failLoad(
-                    QStringLiteral("Impossible de communiquer avec le serveur. Vérifiez votre connexion."));
-                return;
-            }
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Erreur lors du chargement des dons."),
+                .messageForm = core::MessageForm::TextOnly,
+                .transport =
+                    [](const core::Problem&) {
+                        return QStringLiteral(
+                            "Impossible de communiquer avec le serveur. Vérifiez votre connexion.");
+                    },
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur de connexion au serveur: Code ") + p.statusText();
+                    },
+                .notJson =
+                    [](const core::Problem& p) {
+                        return p.body.isEmpty()
+                                   ? QStringLiteral("Réponse vide du serveur. Pas de données de dons.")
+                                   : QStringLiteral(
+                                         "Erreur: La réponse du serveur n'est pas un JSON valide.");
+                    },
+                .shape =
+                    [](const core::Problem& p) {
+                        switch (p.shapeFault) {
+                        case core::ShapeFault::AnswerNotAnObject:
+                            return QStringLiteral("Erreur: Réponse du serveur mal formée.");
+                        case core::ShapeFault::ListNotAList:
+                            return QStringLiteral("Erreur: Format de données des dons inattendu.");
+                        case core::ShapeFault::Other:
+                            break;
+                        }
+                        return QStringLiteral("Erreur lors du traitement des données du serveur");
+                    },
+            };
+            failLoad(texts.text(outcome.problem()));
         });
 }
 
@@ -469,13 +476,20 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                     },
                 .failureText =
                     [](const core::Problem& problem) {
-                        if (problem.refusedInWords())
-                            return core::refusalWords(problem,
-                                                      QStringLiteral("Échec de la suppression du don."));
-                        if (problem.kind == core::ProblemKind::Status)
-                            return QStringLiteral("Erreur serveur lors de la suppression: ") +
-                                   problem.statusText();
-                        return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+                        static const core::FailureTexts texts{
+                            .general = QStringLiteral("Échec de la suppression du don."),
+                            .status =
+                                [](const core::Problem& p) {
+                                    return QStringLiteral("Erreur serveur lors de la suppression: ") +
+                                           p.statusText();
+                                },
+                            .otherwise =
+                                [](const core::Problem&) {
+                                    return QStringLiteral(
+                                        "Erreur réseau ou inattendue lors de la suppression.");
+                                },
+                        };
+                        return texts.text(problem);
                     },
                 .sayFailure = [this](const QString& text, const core::Problem&) { _showSnackBar(text); },
                 .reload = [this] { _appliquerFiltre(); },

@@ -2,6 +2,8 @@
 
 #include "finances/SaisieTypeDepenseScreen.h"
 
+#include "core/backend/Outcome.h"
+
 namespace finances {
 
 ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
@@ -27,10 +29,18 @@ ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
 // A list or delete request that gave no usable answer.
 QString ListeTypeDepenseScreen::loadFailureText(const core::Problem& p) const
 {
-    if (p.kind == core::ProblemKind::Status)
-        return QStringLiteral("Erreur serveur: ") + p.statusText();
-    return QStringLiteral("Erreur réseau ou inattendue: ") +
-           (p.kind == core::ProblemKind::Transport ? p.errorText : p.description);
+    static const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur serveur: ") + problem.statusText();
+            },
+        .otherwise =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur réseau ou inattendue: ") +
+                       (problem.errorText.isEmpty() ? problem.description : problem.errorText);
+            },
+    };
+    return texts.text(p);
 }
 
 QString ListeTypeDepenseScreen::deleteFailureText(const core::Problem& p) const

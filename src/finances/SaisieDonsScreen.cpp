@@ -194,22 +194,24 @@ void SaisieDonsScreen::_enregistrerDon()
                 dialog->finish(QVariant(true));
             return;
         }
-        QString text;
+        static const core::FailureTexts texts{
+            .general = QStringLiteral("Une erreur inconnue s'est produite"),
+            .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement: "),
+            .status =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Erreur de connexion au serveur: Code ") + p.statusText();
+                },
+            .otherwise =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") +
+                           (p.errorText.isEmpty() ? p.description : p.errorText);
+                },
+            .write = true,
+        };
         const core::Problem& problem = outcome.problem();
-        if (problem.refusedInWords()) {
-            text = QStringLiteral("Erreur lors de l'enregistrement: ") +
-                   core::refusalWords(problem, QStringLiteral("Une erreur inconnue s'est produite"));
-        } else if (problem.kind == core::ProblemKind::Status) {
-            text = QStringLiteral("Erreur de connexion au serveur: Code ") + problem.statusText();
-        } else if (problem.refusedUnreadably()) {
-            text = QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + problem.description;
-        } else {
-            const QString error = problem.errorText.isEmpty() ? problem.description : problem.errorText;
-            core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + error);
-            text = core::writeFailureText(
-                problem, QStringLiteral("Une erreur réseau ou inattendue s'est produite: ") + error);
-            core::ui::OverlayDialog::noteWriteFailure(this, problem);
-        }
+        const QString text = texts.text(problem);
+        core::diag(QStringLiteral("Erreur lors de l'enregistrement du don: ") + text);
+        core::ui::OverlayDialog::noteWriteFailure(this, problem);
         core::ui::showSnackbar(this, core::ui::floatingSnackbar(text, theme::kRed));
     });
 }

@@ -26,11 +26,20 @@ SaisieTypeDepenseScreen::SaisieTypeDepenseScreen(QWidget* parent)
 
 QString SaisieTypeDepenseScreen::failureText(const core::Problem& p) const
 {
-    if (p.kind == core::ProblemKind::Status)
-        return QStringLiteral("Erreur serveur: ") + p.statusText() + QStringLiteral(". Réponse: ") + p.body;
-    return core::writeFailureText(p,
-                                  QStringLiteral("Erreur réseau ou inattendue: ") +
-                                      (p.kind == core::ProblemKind::Transport ? p.errorText : p.description));
+    static const core::FailureTexts texts{
+        .status =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur serveur: ") + problem.statusText() +
+                       QStringLiteral(". Réponse: ") + problem.body;
+            },
+        .otherwise =
+            [](const core::Problem& problem) {
+                return QStringLiteral("Erreur réseau ou inattendue: ") +
+                       (problem.errorText.isEmpty() ? problem.description : problem.errorText);
+            },
+        .write = true,
+    };
+    return texts.text(p);
 }
 
 } // namespace finances

@@ -31,14 +31,18 @@ QString decodeText(const core::Problem& problem)
 const QString kListPrefix = QStringLiteral("Erreur de connexion lors du chargement des cellules: ");
 const QString kDeletePrefix = QStringLiteral("Erreur de connexion lors de la suppression de la cellule: ");
 
+const QString kListRefusalGeneral = QStringLiteral("Format de réponse API inattendu ou succès false.");
+
 QString listRefusalMessage(const core::Problem& problem)
 {
-    return core::refusalWords(problem, QStringLiteral("Format de réponse API inattendu ou succès false."),
-                              core::MessageForm::AnyValue);
+    return core::refusalWords(problem, kListRefusalGeneral, core::MessageForm::AnyValue);
 }
 
 // The text that follows kListPrefix.
 const core::FailureTexts kListTexts{
+    .general = kListRefusalGeneral,
+    .refusalLeadIn = core::AppError(QStringLiteral("Erreur de l'API des cellules: ")).text(),
+    .messageForm = core::MessageForm::AnyValue,
     .transport = transportText,
     .status =
         [](const core::Problem& problem) {
@@ -48,12 +52,6 @@ const core::FailureTexts kListTexts{
         },
     .notJson = jsonText,
     .shape = decodeText,
-    .refused =
-        [](const core::Problem& problem) {
-            return core::AppError(QStringLiteral("Erreur de l'API des cellules: ") +
-                                  listRefusalMessage(problem))
-                .text();
-        },
 };
 
 // The text that follows kDeletePrefix. A status other than 200 is worded like a refusal.

@@ -283,30 +283,25 @@ core::ui::FormRules FideleForm::fieldRules() const
     return rules;
 }
 
-core::FailureTexts FideleForm::saveFailureTexts(core::FailureTexts::Text refused)
+core::FailureTexts FideleForm::saveFailureTexts(const QString& refusalLeadIn)
 {
     static const QString unexpected = QStringLiteral("Une erreur inattendue est survenue: ");
     return {
-        .transport =
-            [](const core::Problem& p) {
-                switch (p.failure) {
-                case core::Failure::Connection:
-                    return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
-                                          "connexion internet ou l'adresse du serveur.");
-                case core::Failure::Protocol:
-                    return QStringLiteral("Erreur HTTP lors de l'envoi des données.");
-                case core::Failure::Refused:
-                case core::Failure::Other:
-                case core::Failure::None:
-                    break;
-                }
-                return unexpected + p.errorText;
+        .general = core::unexplainedRefusalText(),
+        .refusalLeadIn = refusalLeadIn,
+        .messageForm = core::MessageForm::TextOnly,
+        .connection =
+            [](const core::Problem&) {
+                return QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre "
+                                      "connexion internet ou l'adresse du serveur.");
             },
+        .protocol =
+            [](const core::Problem&) { return QStringLiteral("Erreur HTTP lors de l'envoi des données."); },
+        .transport = [](const core::Problem& p) { return unexpected + p.errorText; },
         .status =
             [](const core::Problem& p) {
                 return QStringLiteral("Erreur serveur (") + p.statusText() + QStringLiteral("): ") + p.body;
             },
-        .refused = std::move(refused),
         .otherwise = [](const core::Problem& p) { return unexpected + p.description; },
         .write = true,
     };

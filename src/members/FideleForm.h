@@ -79,8 +79,8 @@ protected:
     // A save succeeded: its caller reads the list again itself.
     void noteSaved() { m_mayHaveSaved = false; }
 
-    // How both forms word a failed save; `refused` words the backend's own refusal.
-    static core::FailureTexts saveFailureTexts(core::FailureTexts::Text refused);
+    // How both forms word a failed save; `refusalLeadIn` goes before the backend's own refusal.
+    static core::FailureTexts saveFailureTexts(const QString& refusalLeadIn);
 
     // The picked photo as the request's file part, read from its path now; none without a photo.
     // Throws core::AppError when the file cannot be read.

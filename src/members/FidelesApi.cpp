@@ -51,48 +51,42 @@ qsizetype firstNonBlank(const QByteArray& body)
     return at;
 }
 
-// The failure of a load, as the page prints and shows it.
-core::AppError loadFailure(const core::Problem& problem)
-{
-    switch (problem.kind) {
-    case core::ProblemKind::Transport:
-        switch (problem.failure) {
-        case core::Failure::Connection:
-            return core::AppError(core::readFailureText(
-                problem,
-                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet.")));
-        case core::Failure::Protocol:
-        case core::Failure::Refused:
-            return core::AppError(
-                QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API."));
-        case core::Failure::Other:
-        case core::Failure::None:
-            break;
-        }
-        return core::AppError(kUnexpected + problem.errorText);
-    case core::ProblemKind::NotJson:
-        return core::AppError(QStringLiteral("Réponse du serveur invalide. Format JSON attendu."));
-    case core::ProblemKind::Refused:
-        // A refusal in place of the list is told in its own words; one that says nothing is no list.
-        return core::AppError(
-            core::refusalWords(problem, QStringLiteral("Réponse du serveur invalide. Format JSON attendu.")));
-    case core::ProblemKind::Shape:
-        return core::AppError(kUnexpected + problem.description);
-    case core::ProblemKind::Status:
-        break;
-    }
-    const QString status = problem.statusText();
-    if (problem.status == 400) {
-        const core::AppError inner(QStringLiteral("Erreur de requête: ") + status +
-                                   QStringLiteral(". Vérifiez les paramètres de l'API."));
-        return core::AppError(kUnexpected + inner.text());
-    }
-    const core::AppError inner(QStringLiteral("Erreur du serveur: ") + status +
-                               QStringLiteral(". Veuillez réessayer."));
-    return core::AppError(kUnexpected + inner.text());
-}
+const QString kFidelesNotAList = QStringLiteral("Réponse du serveur invalide. Format JSON attendu.");
+const QString kFidelesUnreachable =
+    QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
+
+// A refusal in place of the list is told in its own words; one that says nothing is no list.
+const core::FailureTexts kFidelesLoadTexts{
+    .general = kFidelesNotAList,
+    .messageForm = core::MessageForm::TextOnly,
+    .connection =
+        [](const core::Problem&) {
+            return QStringLiteral(
+                "Votre connexion est inactive. Veuillez vérifier votre connexion internet.");
+        },
+    .protocol = [](const core::Problem&) { return kFidelesUnreachable; },
+    .transport = [](const core::Problem& problem) { return kUnexpected + problem.errorText; },
+    .status =
+        [](const core::Problem& problem) {
+            const QString status = problem.statusText();
+            const core::AppError inner(problem.status == 400
+                                           ? QStringLiteral("Erreur de requête: ") + status +
+                                                 QStringLiteral(". Vérifiez les paramètres de l'API.")
+                                           : QStringLiteral("Erreur du serveur: ") + status +
+                                                 QStringLiteral(". Veuillez réessayer."));
+            return kUnexpected + inner.text();
+        },
+    .notJson = [](const core::Problem&) { return kFidelesNotAList; },
+    .shape = [](const core::Problem& problem) { return kUnexpected + problem.description; },
+    .notSent = [](const core::Problem&) { return kFidelesUnreachable; },
+};
 
 } // namespace
+
+core::AppError fidelesLoadFailure(const core::Problem& problem)
+{
+    return core::AppError(kFidelesLoadTexts.text(problem));
+}
 
 QList<FideleData> decodeFidelesBody(const QByteArray& body)
 {
@@ -145,7 +139,7 @@ void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAd
                          if (outcome)
                              load.fideles = outcome.value();
                          else
-                             load.error = loadFailure(outcome.problem());
+                             load.error = fidelesLoadFailure(outcome.problem());
                          done(load);
                      });
 }

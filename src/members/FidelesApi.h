@@ -25,6 +25,9 @@ struct FidelesLoad {
 void fetchFideles(const QString& nomEglise, const std::optional<QString>& typeAdmin, QObject* context,
                   std::function<void(const FidelesLoad& load)> done);
 
+// The error a failed load of the member list gives (exposed for tests).
+core::AppError fidelesLoadFailure(const core::Problem& problem);
+
 // Reads a 200 body of the member list (exposed for tests and the benchmark); throws
 // core::FormatError for a body that is not a JSON list (an empty body included) or
 // core::DecodeError, as the load reports them.

@@ -147,9 +147,7 @@ void ModificationDesFidelesPage::_modifierFidele()
                 host->show(modificationSnackbar(text, true));
             return;
         }
-        static const core::FailureTexts texts = saveFailureTexts([](const core::Problem& p) {
-            return QStringLiteral("Erreur: ") + core::refusalWords(p, core::unexplainedRefusalText());
-        });
+        static const core::FailureTexts texts = saveFailureTexts(QStringLiteral("Erreur: "));
         core::ui::reportWrite<std::optional<QString>>(
             outcome, {
                          .kind = core::ui::WriteKind::Save,

@@ -41,6 +41,41 @@ constexpr int kCardWidth = 500 + 2 * 10 + 2 * 24 + 2 * 12;
 const QString kConnectionFailure =
     QStringLiteral("Erreur de connexion : Vérifiez votre connexion internet ou contactez l'administrateur.");
 
+const QString kCellSaveFailed = QStringLiteral("Erreur lors de l'enregistrement de la cellule.");
+
+// The line's words, for a fault of the line and for a reply whose words cannot be read; the client's
+// own replace them after a time-out, unlogged.
+QString cellSaveLineFailure(const core::Problem& problem, const QString& why)
+{
+    if (!core::mayHaveBeenWritten(problem))
+        core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
+    return kConnectionFailure;
+}
+
+// A reply that is no JSON, or not the one expected: its status and the start of its body (logged
+// whole).
+QString cellSaveUnexpectedReply(const core::Problem& problem)
+{
+    core::diag(
+        core::format::joined({QStringLiteral("Erreur lors du décodage JSON de la réponse: "),
+                              problem.description, QStringLiteral(". Réponse brute: "), problem.body}));
+    return QStringLiteral("Réponse inattendue du serveur. Code: ") + problem.statusText() +
+           QStringLiteral(". Contenu: ") + problem.body.left(100) + QStringLiteral("...");
+}
+
+// A status carries the words of the reply that came with it, as a refusal does.
+const core::FailureTexts kCellSaveTexts{
+    .general = kCellSaveFailed,
+    .status =
+        [](const core::Problem& p) {
+            const core::Outcome<QString> words = core::textRefusalWords(p, kCellSaveFailed);
+            return words ? words.value() : cellSaveLineFailure(p, words.problem().description);
+        },
+    .notJson = [](const core::Problem& p) { return cellSaveUnexpectedReply(p); },
+    .shape = [](const core::Problem& p) { return cellSaveUnexpectedReply(p); },
+    .otherwise = [](const core::Problem& p) { return cellSaveLineFailure(p, core::problemCause(p)); },
+};
+
 // A white card with rounded corners on a soft shadow of black at 24 %.
 core::ui::ElevatedCard* shadowCard(qreal radius, qreal blur, int offset, QWidget* parent)
 {
@@ -294,32 +329,7 @@ void SaisieDesCellulesPage::_submitForm()
                 setBusy(false);
                 close();
             },
-        .failureText =
-            [](const core::Problem& problem) {
-                const auto connectionFailure = [&](const QString& why) {
-                    // The client's own words replace the page's after a time-out, unlogged.
-                    if (!core::mayHaveBeenWritten(problem))
-                        core::diag(QStringLiteral("Error during HTTP request (catch block): ") + why);
-                    return kConnectionFailure;
-                };
-                switch (problem.kind) {
-                case core::ProblemKind::Transport:
-                    return connectionFailure(problem.errorText);
-                case core::ProblemKind::NotJson:
-                case core::ProblemKind::Shape:
-                    core::diag(core::format::joined(
-                        {QStringLiteral("Erreur lors du décodage JSON de la réponse: "), problem.description,
-                         QStringLiteral(". Réponse brute: "), problem.body}));
-                    return QStringLiteral("Réponse inattendue du serveur. Code: ") + problem.statusText() +
-                           QStringLiteral(". Contenu: ") + problem.body.left(100) + QStringLiteral("...");
-                case core::ProblemKind::Status:
-                case core::ProblemKind::Refused:
-                    break;
-                }
-                const core::Outcome<QString> words = core::textRefusalWords(
-                    problem, QStringLiteral("Erreur lors de l'enregistrement de la cellule."));
-                return words ? words.value() : connectionFailure(words.problem().description);
-            },
+        .failureText = [](const core::Problem& problem) { return kCellSaveTexts.text(problem); },
         .sayFailure =
             [this](const QString& text, const core::Problem& problem) {
                 // A fault of the line, or words of a refusal that cannot be read, show as the line's.

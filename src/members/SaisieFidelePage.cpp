@@ -153,23 +153,15 @@ void SaisieFidelePage::_enregistrerFidele()
                 });
                 return;
             }
-            const auto connection = [](const core::Problem& p) {
-                return p.failure == core::Failure::Connection;
-            };
-            const auto protocol = [](const core::Problem& p) { return p.failure == core::Failure::Protocol; };
             static const core::FailureTexts titles{
-                .transport =
-                    [=](const core::Problem& p) {
-                        return connection(p) ? QStringLiteral("Erreur de Connexion")
-                               : protocol(p) ? QStringLiteral("Erreur HTTP")
-                                             : kUnexpectedTitle;
-                    },
+                .connection = [](const core::Problem&) { return QStringLiteral("Erreur de Connexion"); },
+                .protocol = [](const core::Problem&) { return QStringLiteral("Erreur HTTP"); },
                 .status = [](const core::Problem&) { return QStringLiteral("Erreur Serveur"); },
                 .refused = [](const core::Problem&) { return QStringLiteral("Erreur"); },
                 .otherwise = [](const core::Problem&) { return kUnexpectedTitle; },
+                .timeOut = [](const core::Problem&) { return QStringLiteral("Erreur de Connexion"); },
             };
-            static const core::FailureTexts messages = saveFailureTexts(
-                [](const core::Problem& p) { return core::refusalWords(p, core::unexplainedRefusalText()); });
+            static const core::FailureTexts messages = saveFailureTexts(QString());
             core::ui::reportWrite<std::optional<QString>>(
                 outcome,
                 {

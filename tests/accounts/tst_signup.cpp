@@ -2,13 +2,16 @@
 #include "accounts/ConditionsUtilisationDialog.h"
 #include "accounts/ConnexionPage.h"
 #include "accounts/InscriptionPage.h"
+#include "accounts/InscriptionRules.h"
 #include "app/MainWindow.h"
 #include "app/MyApp.h"
 #include "app/ShellForAdminType.h"
 #include "core/AppContext.h"
 #include "core/ui/OutlinedField.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Json.h"
+#include "core/backend/Outcome.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/OverlayDialog.h"
@@ -95,6 +98,38 @@ class SignupTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { app::MyApp::prepare(*qApp); }
+
+    // Why a request of the account pages got no answer, after their "Erreur de connexion" lead-in.
+    void failuresBelowAnAnswer_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("words");
+        const QString line = QStringLiteral("le serveur est injoignable ou la connexion a été interrompue.");
+        QTest::newRow("line") << int(core::Failure::Connection) << QStringLiteral("coupure") << false << line;
+        QTest::newRow("timed out") << int(core::Failure::Connection) << core::timedOutText() << true << line;
+        QTest::newRow("exchange") << int(core::Failure::Protocol) << QStringLiteral("TLS") << false
+                                  << QStringLiteral("l'échange avec le serveur a échoué (TLS).");
+        QTest::newRow("address refused")
+            << int(core::Failure::Refused) << core::refusedRootText() << false << core::refusedRootText();
+        QTest::newRow("other") << int(core::Failure::Other) << QStringLiteral("trop grand") << false
+                               << QStringLiteral("erreur inattendue (trop grand).");
+        QTest::newRow("other, no words")
+            << int(core::Failure::Other) << QString() << false << QStringLiteral("erreur inattendue.");
+    }
+    void failuresBelowAnAnswer()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, errorText);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, words);
+        core::Problem problem;
+        problem.failure = core::Failure(failure);
+        problem.errorText = errorText;
+        problem.timedOut = timedOut;
+        QCOMPARE(accounts::describeFailure(problem), words);
+    }
 
     // ---- step 1 ----
 

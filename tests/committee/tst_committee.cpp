@@ -5,6 +5,7 @@
 #include "committee/MembreComite.h"
 #include "committee/MembreComiteForms.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
 #include "core/platform/Printer.h"
 #include "core/ui/FilledTextField.h"
@@ -421,6 +422,14 @@ private slots:
         QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})")
                                     << QStringLiteral("Impossible de se connecter au serveur. Code: 500")
                                     << false;
+        QTest::newRow("refused with an error")
+            << 200 << QByteArray(R"({"success":false,"error":"Poste déjà pris"})")
+            << QStringLiteral("Erreur lors de la modification : Poste déjà pris") << false;
+        QTest::newRow("message not a text")
+            << 200 << QByteArray(R"({"success":false,"message":5})")
+            << QStringLiteral("Erreur lors de la modification : Réponse API inattendue.") << false;
+        // Status 0 stands for a line that broke once the save had gone out.
+        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedWriteText() << false;
     }
 
     void editPostsTheFourFieldsAndThePhotoAsGiven()
@@ -440,7 +449,8 @@ private slots:
         QCOMPARE(form->findChild<core::ui::FilledTextField*>(QStringLiteral("posteField"))->text(),
                  QStringLiteral("Trésorier"));
         screen.fill(form, QStringLiteral("Paul A. Traoré"), QStringLiteral(" Trésorier général"));
-        env.server().scriptNext(kModif, ScriptedReply::respond(status, body));
+        env.server().scriptNext(kModif,
+                                status == 0 ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
         form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
         QVERIFY(screen.waitForSnackbar(shown));

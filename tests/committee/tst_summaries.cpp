@@ -6,6 +6,7 @@
 #include "committee/ResumeCulte.h"
 #include "committee/ResumeField.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
 #include "core/format/DateText.h"
 #include "core/ui/DatePicker.h"
@@ -222,6 +223,15 @@ private slots:
             << head + unexpected + QStringLiteral("Erreur lors du décodage des données du serveur.");
         QTest::newRow("connection") << 0 << QByteArray() << true
                                     << head + QStringLiteral("Exception: Votre connexion est inactive");
+        // A refusal in place of the list is told in its own words, and one that says none as no list.
+        QTest::newRow("refused in words")
+            << 200 << QByteArray(R"({"success":false,"message":"Église inconnue"})") << false
+            << head + QStringLiteral("Église inconnue");
+        QTest::newRow("refused with an error") << 200 << QByteArray(R"({"success":false,"error":"Non"})")
+                                               << false << head + QStringLiteral("Non");
+        QTest::newRow("refused saying nothing")
+            << 200 << QByteArray(R"({"success":false})") << false
+            << head + unexpected + QStringLiteral("Erreur lors du décodage des données du serveur.");
     }
     void loadFailuresAreWorded()
     {
@@ -251,6 +261,18 @@ private slots:
         screen.click(QStringLiteral("retryButton"));
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.view(), QStringLiteral("resumesScroll"));
+    }
+
+    // A load that timed out says so, in the page's own frame of an error.
+    void timedOutLoadIsWordedAsAnError()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.holdUntilTimeOut(kListe);
+        ResumesScreen screen;
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.page->errorMessage().isEmpty(), 10000);
+        QCOMPARE(screen.error(),
+                 QStringLiteral("Erreur lors du chargement des résumés: Exception: ") + core::timedOutText());
     }
 
     void dateRangeIsSentAndKeptByDay()
@@ -773,6 +795,13 @@ private slots:
             << QStringLiteral("Erreur lors de l'enregistrement : Résumé enregistré avec succès");
         QTest::newRow("201") << 201 << QByteArray(R"({"message":"Résumé enregistré avec succès"})")
                              << QStringLiteral("Impossible de se connecter au serveur. Code: 201");
+        QTest::newRow("refused saying nothing")
+            << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Erreur lors de l'enregistrement : Réponse API inattendue.");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>")
+                                  << QStringLiteral("Une erreur inattendue est survenue: Réponse du serveur "
+                                                    "invalide : ce n'est pas du JSON.");
+        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedWriteText();
     }
     void entryFormRefusalsKeepTheForm()
     {
@@ -791,7 +820,8 @@ private slots:
         for (const char* name :
              {"dirigeantField", "predicateurField", "passageField", "themeField", "resumeField"})
             screen.field(QString::fromLatin1(name))->setText(QStringLiteral("x"));
-        env.server().scriptNext(kEnregistrer, ScriptedReply::respond(status, body));
+        env.server().scriptNext(kEnregistrer,
+                                status == 0 ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         screen.click(QStringLiteral("enregistrerButton"));
         QVERIFY(screen.waitForSnackbar(text));
         QVERIFY(screen.find<committee::NouveauResumeCulte>());
@@ -917,16 +947,26 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("drop");
         QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Non"})")
-                                 << QStringLiteral("Erreur lors de la mise à jour: Non");
+                                 << QStringLiteral("Erreur lors de la mise à jour: Non") << false;
+        QTest::newRow("refused saying nothing")
+            << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Erreur lors de la mise à jour: Réponse API inattendue.") << false;
         QTest::newRow("status") << 500 << QByteArray("{}")
-                                << QStringLiteral("Erreur de connexion au serveur. Statut: 500");
+                                << QStringLiteral("Erreur de connexion au serveur. Statut: 500") << false;
+        QTest::newRow("not JSON")
+            << 200 << QByteArray("<html>")
+            << QStringLiteral("Erreur inattendue: Réponse du serveur invalide : ce n'est pas du JSON.")
+            << false;
+        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedWriteText() << true;
     }
     void modificationFailuresAreWorded()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
+        QFETCH(bool, drop);
         TestEnv env;
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
@@ -934,7 +974,8 @@ private slots:
         ResumesScreen screen;
         QTRY_VERIFY(screen.settled());
         screen.click(QStringLiteral("modifierResume"));
-        env.server().scriptNext(kModifier, ScriptedReply::respond(status, body));
+        env.server().scriptNext(kModifier,
+                                drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
         screen.click(QStringLiteral("validerButton"));
         QVERIFY(screen.waitForSnackbar(text));
         auto* form = screen.find<committee::ModifierResumeCulte>();

@@ -90,6 +90,7 @@ private slots:
     void records();
     void readText();
     void failureTexts();
+    void unsentAndTimedOutReads();
     void failureWords_data();
     void failureWords();
     void pageTexts_data();
@@ -431,6 +432,33 @@ void TestReplyReader::failureTexts()
     QCOMPARE(texts.text(core::readEnvelope(answer(200, "x")).problem()), QStringLiteral("Autre"));
     QCOMPARE(texts.text(core::readEnvelope(noAnswer(core::Failure::Other, "e")).problem()),
              QStringLiteral("Autre"));
+}
+
+// A request the client never sent, and a read that timed out, have entries of their own; unset,
+// the page's transport and core's time-out speak.
+void TestReplyReader::unsentAndTimedOutReads()
+{
+    core::Reply timedOut = noAnswer(core::Failure::Connection, core::timedOutText());
+    timedOut.timedOut = true;
+    const core::Problem late = core::readEnvelope(timedOut).problem();
+    const core::Problem unsent = core::readEnvelope(noAnswer(core::Failure::Refused, "adresse")).problem();
+    const core::Problem other = core::readEnvelope(noAnswer(core::Failure::Other, "e")).problem();
+    const auto says = [](const char* words) {
+        return [words](const core::Problem&) { return QString::fromUtf8(words); };
+    };
+    const core::FailureTexts plain{
+        .leadIn = QStringLiteral("Erreur: "), .connection = says("Ligne"), .transport = says("Transport")};
+    QCOMPARE(plain.text(late), QStringLiteral("Erreur: ") + core::timedOutText());
+    QCOMPARE(plain.text(unsent), QStringLiteral("Erreur: Transport"));
+    core::FailureTexts own = plain;
+    own.notSent = says("Adresse refusée");
+    own.timeOut = [](const core::Problem&) { return QStringLiteral("Exception: ") + core::timedOutText(); };
+    QCOMPARE(own.text(late), QStringLiteral("Erreur: Exception: ") + core::timedOutText());
+    QCOMPARE(own.text(unsent), QStringLiteral("Erreur: Adresse refusée"));
+    QCOMPARE(own.text(other), QStringLiteral("Erreur: Transport"));
+    // Without a word for the line, a time-out is a failure below an answer as any other.
+    const core::FailureTexts noLine{.transport = says("Transport"), .timeOut = says("jamais")};
+    QCOMPARE(noLine.text(late), QStringLiteral("Transport"));
 }
 
 void TestReplyReader::failureWords_data()

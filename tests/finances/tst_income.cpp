@@ -10,6 +10,7 @@
 #include "finances/ListeDonsScreen.h"
 #include "finances/SaisieDonsScreen.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
 #include "core/pdf/Report.h"
 #include "core/ui/AlertCard.h"
@@ -793,6 +794,16 @@ private slots:
             screen.waitForSnackbar(QStringLiteral("Une erreur réseau ou inattendue s'est produite: "
                                                   "« message » : un texte était attendu, reçu un nombre")));
 
+        env.server().scriptNext(kSaveDon, ScriptedReply::respond(500, "{}"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(screen.waitForSnackbar(QStringLiteral("Erreur de connexion au serveur: Code 500")));
+        env.server().scriptNext(kSaveDon, ScriptedReply::respond(200, "<html>"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(
+            screen.waitForSnackbar(QStringLiteral("Une erreur réseau ou inattendue s'est produite: Réponse "
+                                                  "du serveur invalide : ce n'est pas du JSON.")));
+        QCOMPARE(form->natureField()->text(), QStringLiteral("Argent & vivres"));
+
         env.server().scriptNext(kListeDons, ScriptedReply::respond(200, "{\"success\":true,\"dons\":[]}"));
         env.server().clearRequests();
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
@@ -955,6 +966,42 @@ private slots:
         screen.chooseInAlert(QStringLiteral("Supprimer"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Don supprimé avec succès.")));
         QTRY_VERIFY(screen.page->dons().isEmpty());
+    }
+
+    void donationDeleteFailures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused in words")
+            << QByteArray(R"({"success":false,"message":"Don clôturé"})") << QStringLiteral("Don clôturé");
+        QTest::newRow("refused with an error")
+            << QByteArray(R"({"success":false,"error":"Don clôturé"})") << QStringLiteral("Don clôturé");
+        QTest::newRow("refused saying nothing")
+            << QByteArray(R"({"success":false})") << QStringLiteral("Échec de la suppression du don.");
+        QTest::newRow("message not a text")
+            << QByteArray(R"({"success":false,"message":5})")
+            << QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+        QTest::newRow("not JSON") << QByteArray("<html>")
+                                  << QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");
+    }
+    void donationDeleteFailures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListeDons,
+            ScriptedReply::respond(200, "{\"success\":true,\"dons\":[{\"id\":12,\"valeur\":5}]}"));
+        DonsScreen screen;
+        QTRY_COMPARE(screen.page->dons().size(), 1);
+        PageDriver::settle();
+        env.server().scriptNext(kDeleteDon, ScriptedReply::respond(200, body));
+        screen.click(QStringLiteral("deleteButton"));
+        QTRY_VERIFY(screen.dialog());
+        screen.chooseInAlert(QStringLiteral("Supprimer"));
+        QVERIFY(screen.waitForSnackbar(text));
+        QCOMPARE(screen.page->dons().size(), 1);
     }
 
     void donationReport()

@@ -199,6 +199,10 @@ private slots:
                                  << false
                                  << QStringLiteral(
                                         "Exception: Erreur de l'API des cellules: Église inconnue");
+        // Any value of a refusal's message is its words, a number as its digits.
+        QTest::newRow("refused, message a number")
+            << 200 << QByteArray(R"({"success":false,"message":12})") << false
+            << QStringLiteral("Exception: Erreur de l'API des cellules: 12");
         QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})") << false
                                  << QStringLiteral(
                                         "Exception: Erreur de l'API des cellules: Format de réponse API "
@@ -626,6 +630,9 @@ private slots:
             << 200 << QByteArray(R"({"success":false})") << false
             << QStringLiteral("Erreur lors de l'enregistrement de la cellule.")
             << QStringLiteral("error_outline");
+        QTest::newRow("refused in words")
+            << 200 << QByteArray(R"({"success":false,"message":"Nom déjà pris"})") << false
+            << QStringLiteral("Nom déjà pris") << QStringLiteral("error_outline");
         QTest::newRow("message not a text") << 200 << QByteArray(R"({"success":false,"message":12})") << false
                                             << connection << QStringLiteral("wifi_off");
         // The line broke once the save had gone out: it may have been stored.

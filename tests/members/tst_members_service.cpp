@@ -329,6 +329,45 @@ private slots:
         }
     }
 
+    // The failures of a load below an answer, which the stand-in cannot give: each kind in its words.
+    void loadFailureWords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("message");
+        const QString unreachable =
+            QStringLiteral("Impossible de contacter le serveur. Vérifiez l'URL de l'API.");
+        const auto transport = int(core::ProblemKind::Transport);
+        QTest::newRow("line")
+            << transport << int(core::Failure::Connection) << false
+            << QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion internet.");
+        QTest::newRow("timed out") << transport << int(core::Failure::Connection) << true
+                                   << QStringLiteral("Délai d'attente dépassé");
+        QTest::newRow("exchange") << transport << int(core::Failure::Protocol) << false << unreachable;
+        QTest::newRow("address refused") << transport << int(core::Failure::Refused) << false << unreachable;
+        QTest::newRow("other") << transport << int(core::Failure::Other) << false
+                               << QStringLiteral("Une erreur inattendue est survenue: panne");
+        QTest::newRow("shape") << int(core::ProblemKind::Shape) << int(core::Failure::None) << false
+                               << QStringLiteral("Une erreur inattendue est survenue: forme");
+        QTest::newRow("not JSON") << int(core::ProblemKind::NotJson) << int(core::Failure::None) << false
+                                  << QStringLiteral("Réponse du serveur invalide. Format JSON attendu.");
+    }
+    void loadFailureWords()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, failure);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, message);
+        core::Problem problem;
+        problem.kind = core::ProblemKind(kind);
+        problem.failure = core::Failure(failure);
+        problem.timedOut = timedOut;
+        problem.errorText = QStringLiteral("panne");
+        problem.description = QStringLiteral("forme");
+        QCOMPARE(members::fidelesLoadFailure(problem).message(), message);
+    }
+
     void refusedConnection()
     {
         TestEnv env;

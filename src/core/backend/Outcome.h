@@ -131,6 +131,12 @@ struct FailureTexts {
     bool write = false;
     // The texts of a deletion: as a save's, in the words of a deletion (deleteFailureText()).
     bool deletion = false;
+    // The request never went out, as the client refuses the backend's address. Unset, `transport`
+    // words it as any other failure below an answer.
+    Text notSent = {};
+    // What a read that timed out says where the page words the line (`connection`): timedOutText()
+    // unless the page puts the time-out in a sentence of its own.
+    Text timeOut = {};
 
     QString text(const Problem& problem) const;
 

@@ -38,10 +38,12 @@ QString FailureTexts::text(const Problem& problem) const
     case ProblemKind::Transport:
         if (connection && problem.failure == Failure::Connection) {
             if (problem.timedOut)
-                return finished(problem, timedOutText());
+                return finished(problem, timeOut ? timeOut(problem) : timedOutText());
             entry = &connection;
         } else if (protocol && problem.failure == Failure::Protocol) {
             entry = &protocol;
+        } else if (notSent && problem.failure == Failure::Refused) {
+            entry = &notSent;
         } else {
             entry = &transport;
         }
