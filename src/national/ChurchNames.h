@@ -1,6 +1,7 @@
 #pragma once
 
 #include "national/NationalApi.h"
+#include "national/NationalKit.h"
 
 #include <QObject>
 #include <QString>
@@ -11,16 +12,10 @@
 
 namespace national {
 
-// The words a page uses about the church list: its diagnostic lines, the message of a refused
-// status and of a reply without churches, and the text of each kind of failure.
+// The words a page uses about the church list: its diagnostic lines, and the texts of its failures.
 struct ChurchListTexts {
     api::AnswerLines lines;
-    QString statusError; // + the status
-    QString noChurch;    // a reply without success, and without a message
-    QString connection;  // no connection
-    QString protocol;    // the exchange failed after connecting
-    QString malformed;   // the body is not JSON
-    QString unexpected;  // + the text form of any other failure
+    ListReadTexts failures;
 };
 
 // The texts of the person lists (members and youths), and those of the local committees' page.

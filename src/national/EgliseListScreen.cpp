@@ -68,16 +68,21 @@ void EgliseListScreen::fetchEglises()
             return;
         }
         const core::Problem& problem = eglises.problem();
-        QString error = problem.description;
-        if (problem.kind == core::ProblemKind::Refused)
-            error = exceptionText(core::refusalWords(
-                problem, QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou \"data\" "
-                                        "n'est pas une liste)")));
-        else if (problem.kind == core::ProblemKind::Transport)
-            error = transportText(problem);
-        else if (problem.kind == core::ProblemKind::Status)
-            error = exceptionText(QStringLiteral("Échec du chargement des églises: Statut ") +
-                                  problem.statusText() + QStringLiteral(", Corps: ") + problem.body);
+        // The reply's faults read as what the reader said of them; the line as the client said it.
+        static const core::FailureTexts texts{
+            .general = QStringLiteral("Réponse de l'API d'églises invalide (pas de \"success\" ou \"data\" "
+                                      "n'est pas une liste)"),
+            .refusalLeadIn = exceptionText(QString()),
+            .messageForm = core::MessageForm::TextOnly,
+            .status =
+                [](const core::Problem& p) {
+                    return exceptionText(QStringLiteral("Échec du chargement des églises: Statut ") +
+                                         p.statusText() + QStringLiteral(", Corps: ") + p.body);
+                },
+            .notJson = [](const core::Problem& p) { return p.description; },
+            .shape = [](const core::Problem& p) { return p.description; },
+        };
+        const QString error = texts.text(problem);
         core::diag(QStringLiteral("DEBUG: Erreur de connexion fetchEglises: ") + error);
         m_error->setText(
             QStringLiteral("Erreur: ") +

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/ConfirmAction.h"
@@ -92,6 +93,25 @@ void ListeMembresDuBureau::resizeEvent(QResizeEvent* event)
     m_add->move(width() - m_add->width() - 24, height() - m_add->height() - 24);
     m_add->raise();
 }
+
+namespace {
+
+const core::FailureTexts& bureauDeletionTexts()
+{
+    const QString unreadable = QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+    static const core::FailureTexts texts{
+        .general = QStringLiteral("null"),
+        .refusalLeadIn = QStringLiteral("Erreur lors de la suppression du membre: "),
+        .messageForm = core::MessageForm::AnyValue,
+        .transport = core::fixedWords(QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.")),
+        .status = core::fixedWords(QStringLiteral("Erreur de communication avec le serveur.")),
+        .notJson = core::fixedWords(unreadable),
+        .shape = core::fixedWords(unreadable),
+    };
+    return texts;
+}
+
+} // namespace
 
 void ListeMembresDuBureau::snack(const QString& message, const QColor& colour)
 {
@@ -250,23 +270,7 @@ void ListeMembresDuBureau::supprimerMembre(std::optional<qint64> id, std::functi
                              });
                          },
                      .failureText =
-                         [](const core::Problem& problem) {
-                             switch (problem.kind) {
-                             case core::ProblemKind::Transport:
-                                 return QStringLiteral(
-                                     "Une erreur s'est produite. Vérifiez votre connexion.");
-                             case core::ProblemKind::Status:
-                                 return QStringLiteral("Erreur de communication avec le serveur.");
-                             case core::ProblemKind::NotJson:
-                             case core::ProblemKind::Shape:
-                                 return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
-                             case core::ProblemKind::Refused:
-                                 break;
-                             }
-                             return QStringLiteral("Erreur lors de la suppression du membre: ") +
-                                    core::refusalWords(problem, QStringLiteral("null"),
-                                                       core::MessageForm::AnyValue);
-                         },
+                         [](const core::Problem& problem) { return bureauDeletionTexts().text(problem); },
                      .sayFailure =
                          [this](const QString& text, const core::Problem& problem) {
                              snack(text, problem.kind == core::ProblemKind::Refused ? theme::kRedAccent

@@ -53,44 +53,21 @@ void ListePasteurs::_fetchPasteursData()
     api::listePasteurs(
         this, [this, ticket] { return m_request.finish(ticket); },
         [this](const core::Outcome<QList<Membre>>& pasteurs) {
-            const QString unexpected =
-                QStringLiteral("Une erreur inattendue est survenue lors de la récupération des fidèles: ");
+            static const core::FailureTexts texts = listReadFailureTexts({
+                .statusError = QStringLiteral("Erreur du serveur lors de la récupération des fidèles: "),
+                .noneFound = QStringLiteral("Aucun fidèle trouvé ou format de réponse invalide."),
+                .connection = QStringLiteral(
+                    "Votre connexion est inactive. Impossible de récupérer la liste des fidèles."),
+                .protocol = QStringLiteral("Impossible de contacter le serveur pour la liste des fidèles."),
+                .malformed = QStringLiteral("Réponse du serveur invalide pour la liste des fidèles."),
+                .unexpected = QStringLiteral(
+                    "Une erreur inattendue est survenue lors de la récupération des fidèles: "),
+            });
             QString error;
-            if (pasteurs) {
+            if (pasteurs)
                 m_allPasteurs = pasteurs.value();
-            } else {
-                const core::Problem& problem = pasteurs.problem();
-                switch (problem.kind) {
-                case core::ProblemKind::Transport:
-                    if (problem.failure == core::Failure::Connection)
-                        error = QStringLiteral(
-                            "Votre connexion est inactive. Impossible de récupérer la liste des fidèles.");
-                    else if (problem.failure == core::Failure::Protocol)
-                        error =
-                            QStringLiteral("Impossible de contacter le serveur pour la liste des fidèles.");
-                    else
-                        error = unexpected + transportText(problem);
-                    break;
-                case core::ProblemKind::Status:
-                    error = unexpected +
-                            exceptionText(
-                                QStringLiteral("Erreur du serveur lors de la récupération des fidèles: ") +
-                                problem.statusText());
-                    break;
-                case core::ProblemKind::NotJson:
-                    error = QStringLiteral("Réponse du serveur invalide pour la liste des fidèles.");
-                    break;
-                case core::ProblemKind::Refused:
-                    error = unexpected +
-                            exceptionText(core::refusalWords(
-                                problem, QStringLiteral("Aucun fidèle trouvé ou format de réponse invalide."),
-                                core::MessageForm::AnyValue));
-                    break;
-                case core::ProblemKind::Shape:
-                    error = unexpected + problem.description;
-                    break;
-                }
-            }
+            else
+                error = texts.text(pasteurs.problem());
             if (!error.isEmpty()) {
                 core::diag(QStringLiteral("Erreur lors du chargement des pasteurs: ") + error);
                 // The error's text form, without its first "Exception: ", is the message itself.

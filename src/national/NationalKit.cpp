@@ -1,6 +1,7 @@
 #include "national/NationalKit.h"
 
 #include "core/backend/Errors.h"
+#include "core/backend/FailureEntries.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/FadeIn.h"
@@ -35,11 +36,6 @@ QString withoutFirstException(QString text)
     return text;
 }
 
-QString transportText(const core::Problem& problem)
-{
-    return problem.errorText.isEmpty() ? core::replyFault::noExchange() : problem.errorText;
-}
-
 QString memberLoadError(const core::Problem& problem, const QString& unreadable)
 {
     // The answer's own faults read as the page's decoding failure; the line's, and a refusal's words,
@@ -57,6 +53,25 @@ QString memberLoadError(const core::Problem& problem, const QString& unreadable)
         .refused = [](const core::Problem& p) { return exceptionText(core::failureWords(p)); },
     };
     return texts.text(problem);
+}
+
+core::FailureTexts listReadFailureTexts(const ListReadTexts& texts)
+{
+    const QString unexpected = texts.unexpected;
+    return {
+        .general = texts.noneFound,
+        .refusalLeadIn = unexpected + exceptionText(QString()),
+        .messageForm = core::MessageForm::AnyValue,
+        .connection = core::fixedWords(texts.connection),
+        .protocol = core::fixedWords(texts.protocol),
+        .transport = [unexpected](const core::Problem& p) { return unexpected + core::failureWords(p); },
+        .status =
+            [unexpected, statusError = texts.statusError](const core::Problem& p) {
+                return unexpected + exceptionText(statusError + p.statusText());
+            },
+        .notJson = core::fixedWords(texts.malformed),
+        .shape = [unexpected](const core::Problem& p) { return unexpected + p.description; },
+    };
 }
 
 PageBar::PageBar(const QString& title, const QColor& background, bool centred, QWidget* parent)

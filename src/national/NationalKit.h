@@ -34,13 +34,24 @@ namespace national {
 QString exceptionText(const QString& message);
 // `text` without its first "Exception: ".
 QString withoutFirstException(QString text);
-// What the transport said, as the text form of the failure it raised.
-QString transportText(const core::Problem& problem);
 
 // How a failed load of a member list (a local committee, a bureau) reads, nested: the client's
 // words for a failed exchange, the status the backend answered, a refusal's words, or `unreadable`
 // for an answer it could not read.
 QString memberLoadError(const core::Problem& problem, const QString& unreadable);
+
+// The words a national list read has for its failures: its own sentence for a line at fault, for an
+// exchange that failed and for a body that is not JSON; every other failure follows `unexpected`,
+// a status as `statusError` and its code, a refusal in its words or `noneFound`.
+struct ListReadTexts {
+    QString statusError; // + the status
+    QString noneFound;   // a reply without success, and without a message
+    QString connection;  // no connection
+    QString protocol;    // the exchange failed after connecting
+    QString malformed;   // the body is not JSON
+    QString unexpected;  // + the text form of any other failure
+};
+core::FailureTexts listReadFailureTexts(const ListReadTexts& texts);
 
 // A page's own title band under the shell's app bar: a coloured bar with the title (centred or at
 // the start), room for actions at its end and, under it, an optional row (a field, a picker).

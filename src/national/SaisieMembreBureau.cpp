@@ -1,6 +1,7 @@
 #include "national/SaisieMembreBureau.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
@@ -259,13 +260,6 @@ void SaisieMembreBureau::_submitForm()
         [this] { return !m_left; },
         [this](const core::Outcome<std::optional<QString>>& saved) {
             setLoading(false);
-            if (!saved && saved.problem().kind == core::ProblemKind::Transport) {
-                _showSnackBar(core::writeFailureText(saved.problem(),
-                                                     QStringLiteral("Impossible de contacter le serveur. "
-                                                                    "Vérifiez votre connexion Internet.")),
-                              theme::kRedBright);
-                return;
-            }
             if (saved) {
                 const std::optional<QString>& message = saved.value();
                 core::ui::AlertSpec alert;
@@ -293,11 +287,20 @@ void SaisieMembreBureau::_submitForm()
                 });
                 return;
             }
-            const QString shown =
-                saved.problem().kind != core::ProblemKind::Refused
-                    ? QStringLiteral("Réponse serveur invalide ou vide.")
-                    : core::refusalWords(saved.problem(),
-                                         QStringLiteral("Une erreur est survenue lors de l'enregistrement."));
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Une erreur est survenue lors de l'enregistrement."),
+                .messageForm = core::MessageForm::TextOnly,
+                .transport = core::fixedWords(
+                    QStringLiteral("Impossible de contacter le serveur. Vérifiez votre connexion Internet.")),
+                .otherwise = core::fixedWords(QStringLiteral("Réponse serveur invalide ou vide.")),
+                .write = true,
+            };
+            const QString shown = texts.text(saved.problem());
+            // The line at fault is told in the brighter red, and leaves no diagnostic line.
+            if (saved.problem().kind == core::ProblemKind::Transport) {
+                _showSnackBar(shown, theme::kRedBright);
+                return;
+            }
             _showSnackBar(shown, theme::kRedAccent);
             core::diag(QStringLiteral("Erreur lors de l'enregistrement: ") + shown);
         });

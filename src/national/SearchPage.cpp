@@ -1,6 +1,7 @@
 #include "national/SearchPage.h"
 
 #include "core/AppContext.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -228,28 +229,26 @@ void SearchPage::_performSearch()
 QString SearchPage::failureText(const core::Problem& problem) const
 {
     const QString unexpected = QStringLiteral("Une erreur inattendue s'est produite: ");
-    switch (problem.kind) {
-    case core::ProblemKind::Transport:
-        if (problem.failure == core::Failure::Connection)
-            return core::readFailureText(
-                problem,
-                QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet."));
-        return unexpected + transportText(problem);
-    case core::ProblemKind::Status: {
-        QString message = QStringLiteral("Erreur serveur: ") + problem.statusText() + QStringLiteral(" - ") +
-                          (problem.description.isEmpty() ? QStringLiteral("null") : problem.description);
-        if (m_kind == Kind::Pasteur)
-            message += QStringLiteral(" - Corps: ") + problem.body;
-        return unexpected + exceptionText(message);
-    }
-    case core::ProblemKind::NotJson:
-        return QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.");
-    case core::ProblemKind::Refused:
-        return unexpected + core::refusalWords(problem, core::unexplainedRefusalText());
-    case core::ProblemKind::Shape:
-        break;
-    }
-    return unexpected + problem.description;
+    const core::FailureTexts texts{
+        .general = core::unexplainedRefusalText(),
+        .refusalLeadIn = unexpected,
+        .messageForm = core::MessageForm::TextOnly,
+        .connection = core::fixedWords(
+            QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.")),
+        .transport = [unexpected](const core::Problem& p) { return unexpected + core::failureWords(p); },
+        .status =
+            [unexpected, pastor = m_kind == Kind::Pasteur](const core::Problem& p) {
+                QString message = QStringLiteral("Erreur serveur: ") + p.statusText() +
+                                  QStringLiteral(" - ") +
+                                  (p.description.isEmpty() ? QStringLiteral("null") : p.description);
+                if (pastor)
+                    message += QStringLiteral(" - Corps: ") + p.body;
+                return unexpected + exceptionText(message);
+            },
+        .notJson = core::fixedWords(QStringLiteral("Données reçues du serveur mal formatées. Erreur JSON.")),
+        .shape = [unexpected](const core::Problem& p) { return unexpected + p.description; },
+    };
+    return texts.text(problem);
 }
 
 void SearchPage::refresh()

@@ -1326,6 +1326,107 @@ private slots:
         QCOMPARE(s.page->body()->emptyText(), QStringLiteral("Aucun pasteur n'est enregistré."));
     }
 
+    // Each way a national read can fail, as the page words it: the line, a status, a body that is not
+    // JSON, a refusal with words (a number among them, where the page prints any value) or without.
+    void readFailureWords_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        const QString churches = QStringLiteral(
+            "Erreur: Une erreur inattendue est survenue lors de la récupération des églises: ");
+        const QString pastors = QStringLiteral("Erreur lors du chargement des pasteurs: ");
+        const QString pastorsUnexpected =
+            pastors +
+            QStringLiteral("Une erreur inattendue est survenue lors de la récupération des fidèles: ");
+        const QString counts =
+            QStringLiteral("Erreur: Exception: Erreur de connexion lors du chargement des églises: ");
+        const QString search = QStringLiteral("Une erreur inattendue s'est produite: ");
+        const auto row = [](const char* page, const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(page) + ' ' + name).constData()) << QString::fromLatin1(page);
+        };
+        row("churches", "dropped")
+            << true << 0 << QByteArray()
+            << QStringLiteral(
+                   "Erreur: Votre connexion est inactive. Impossible de récupérer la liste des églises.");
+        row("churches", "not json") << false << 200 << QByteArray("<html>")
+                                    << QStringLiteral(
+                                           "Erreur: Réponse du serveur invalide pour la liste des églises.");
+        row("churches", "refused in a number")
+            << false << 200 << QByteArray(R"({"success":false,"message":7})")
+            << churches + QStringLiteral("Exception: 7");
+        row("churches", "refused without words")
+            << false << 200 << QByteArray(R"({"success":false})")
+            << churches + QStringLiteral("Exception: Aucune église trouvée ou format de réponse invalide.");
+        row("pastors", "dropped")
+            << true << 0 << QByteArray()
+            << pastors + QStringLiteral(
+                             "Votre connexion est inactive. Impossible de récupérer la liste des fidèles.");
+        row("pastors", "not json") << false << 200 << QByteArray("<html>")
+                                   << pastors + QStringLiteral(
+                                                    "Réponse du serveur invalide pour la liste des fidèles.");
+        row("pastors", "refused in a number")
+            << false << 200 << QByteArray(R"({"success":false,"message":5})")
+            << pastorsUnexpected + QStringLiteral("Exception: 5");
+        row("pastors", "refused without words")
+            << false << 200 << QByteArray(R"({"success":false})")
+            << pastorsUnexpected +
+                   QStringLiteral("Exception: Aucun fidèle trouvé ou format de réponse invalide.");
+        row("counts", "dropped") << true << 0 << QByteArray() << counts + core::lostConnectionText();
+        row("counts", "status") << false << 500 << QByteArray("boom")
+                                << counts + QStringLiteral(
+                                                "Exception: Échec du chargement des églises: Statut 500, "
+                                                "Corps: boom");
+        row("counts", "refused in words")
+            << false << 200 << QByteArray(R"({"success":false,"message":"Fermé"})")
+            << counts + QStringLiteral("Exception: Fermé");
+        row("search", "dropped")
+            << true << 0 << QByteArray()
+            << QStringLiteral("Impossible de se connecter au serveur. Vérifiez votre connexion internet.");
+        row("search", "refused in words")
+            << false << 200 << QByteArray(R"({"success":false,"message":"Non"})")
+            << search + QStringLiteral("Non");
+    }
+
+    void readFailureWords()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, drop);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        const QString route = page == QLatin1String("churches")  ? kEglises
+                              : page == QLatin1String("pastors") ? QStringLiteral("BN/liste_des_pasteurs.php")
+                              : page == QLatin1String("counts")
+                                  ? QStringLiteral("BN/efectif_des_eglise_ppar_eglise.php")
+                                  : QStringLiteral("rechercheFidele.php");
+        env.server().scriptNext(route, drop ? ScriptedReply::drop() : ScriptedReply::respond(status, body));
+        if (page == QLatin1String("churches")) {
+            Screen<national::ListeFidelesPageBN> s;
+            QTRY_COMPARE(s.page->listState(), QStringLiteral("error"));
+            QCOMPARE(s.page->churchArea(), text);
+        } else if (page == QLatin1String("pastors")) {
+            Screen<national::ListePasteurs> s;
+            QTRY_COMPARE(s.page->body()->state(), QStringLiteral("failure"));
+            QCOMPARE(s.page->body()->failureText(), text);
+        } else if (page == QLatin1String("counts")) {
+            Screen<national::EgliseListScreen> s;
+            QTRY_VERIFY(!s.page->isLoading());
+            QCOMPARE(s.page->errorText(), text);
+        } else {
+            PageDriver s(new national::SearchFideleDialog);
+            auto* search = qobject_cast<national::SearchPage*>(s.top());
+            s.type(QStringLiteral("searchField"), QStringLiteral("a"));
+            s.click(QStringLiteral("searchButton"));
+            QTRY_VERIFY(!search->isLoading());
+            QCOMPARE(search->errorMessage(), text);
+        }
+    }
+
     // --- searches ---
 
     void searchesEncodeTheName_data()
@@ -1404,6 +1505,14 @@ private slots:
             Screen<national::EgliseListScreenJeunes> s;
             QTRY_COMPARE_WITH_TIMEOUT(s.page->shownState(), QStringLiteral("error"), 10000);
             QCOMPARE(s.page->errorText(), core::timedOutText());
+        }
+        {
+            TestEnv env;
+            env.holdUntilTimeOut(QStringLiteral("BN/liste_des_pasteurs.php"));
+            Screen<national::ListePasteurs> s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.page->body()->state(), QStringLiteral("failure"), 10000);
+            QCOMPARE(s.page->body()->failureText(),
+                     QStringLiteral("Erreur lors du chargement des pasteurs: ") + core::timedOutText());
         }
     }
 
@@ -1616,6 +1725,9 @@ private slots:
                                   << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
         QTest::newRow("status") << false << 500 << QByteArray("{}")
                                 << QStringLiteral("Erreur de communication avec le serveur.");
+        // A refusal's message is shown in any form it takes, a number as its digits.
+        QTest::newRow("refused in a number") << false << 200 << QByteArray(R"({"success":false,"message":5})")
+                                             << QStringLiteral("Erreur lors de la suppression du membre: 5");
         // The line broke once the delete had gone out: it may have been done.
         QTest::newRow("connection") << true << 0 << QByteArray() << core::droppedDeleteText();
     }

@@ -3,6 +3,7 @@
 #include "committee/ListeMembresComite.h"
 #include "youth/ListeMembresBureauYULMARO.h"
 
+#include "core/backend/BackendClient.h"
 #include "core/ui/OverlayDialog.h"
 #include "shared/board/BoardMemberListPage.h"
 #include "support/FamilyPages.h"
@@ -343,6 +344,10 @@ private slots:
             row("name not a text") << 200 << QByteArray(R"([{"nom_prenom":5}])") << false << decoding;
             row("dropped") << 0 << QByteArray() << true
                            << prefix + QStringLiteral("Votre connexion est inactive");
+            // A refusal in place of the list is told in its own words, or as a list that could not be read.
+            row("refused in words") << 200 << QByteArray(R"({"success":false,"message":"Fermé"})") << false
+                                    << QStringLiteral("Erreur lors du chargement des membres: Fermé");
+            row("refused without words") << 200 << QByteArray(R"({"success":false})") << false << decoding;
         }
     }
 
@@ -429,6 +434,20 @@ private slots:
         QCOMPARE(env.requestCount(f.otherDelete), 0);
     }
 
+    // A load that timed out says so, after the list's lead, never that the connection is idle.
+    void timedOutLoadSaysSo()
+    {
+        const BoardFamily& f = boardFamily(QStringLiteral("local"));
+        TestEnv env;
+        signInFamily(env, f.admin);
+        env.holdUntilTimeOut(f.liste);
+        BoardScreen screen(f);
+        const QString shown =
+            QStringLiteral("Erreur lors du chargement des membres: ") + core::timedOutText();
+        QVERIFY(screen.waitForSnackbar(shown, 10000));
+        QCOMPARE(screen.error(), shown);
+    }
+
     void deleteFailures_data()
     {
         QTest::addColumn<QString>("family");
@@ -445,6 +464,12 @@ private slots:
                             << QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
             row("status 500") << 500 << QByteArray(R"({"success":true})")
                               << QStringLiteral("Erreur de communication avec le serveur.");
+            row("refused without words") << 200 << QByteArray(R"({"success":false})")
+                                         << QStringLiteral("Erreur lors de la suppression du membre: Une "
+                                                           "erreur inconnue est survenue.");
+            // A message that is no text says nothing: the refusal's error speaks.
+            row("message not a text") << 200 << QByteArray(R"({"success":false,"message":5,"error":"Pris"})")
+                                      << QStringLiteral("Erreur lors de la suppression du membre: Pris");
         }
     }
 

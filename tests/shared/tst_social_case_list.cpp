@@ -101,6 +101,15 @@ private slots:
             << decoding + "ID_CAS_SOCIAUX_YULMARO \"x1\" n'est pas un entier valide." << true;
         row("youth", "503") << 503 << QByteArray("[]")
                             << "Erreur de connexion au serveur: 503. Veuillez réessayer." << true;
+        // A status of 0 stands for a line that broke before any answer.
+        row("local", "dropped") << 0 << QByteArray()
+                                << "Erreur réseau: Impossible de se connecter au serveur. Vérifiez votre "
+                                   "connexion Internet."
+                                << true;
+        row("youth", "refused in words")
+            << 200 << QByteArray(R"({"success":false,"message":"Fermé"})") << "Fermé" << true;
+        row("local", "refused without words") << 200 << QByteArray(R"({"success":false})")
+                                              << decoding + "la réponse n'est pas une liste" << true;
     }
 
     // A failed load is a failure with "Réessayer", which loads again; a digit string reads as the id.
@@ -114,7 +123,8 @@ private slots:
         const CaseFamily& f = caseFamily(family);
         TestEnv env;
         signInFamily(env, f.admin);
-        env.server().scriptNext(f.liste, ScriptedReply::respond(status, body));
+        env.server().scriptNext(f.liste,
+                                status ? ScriptedReply::respond(status, body) : ScriptedReply::drop());
         CaseScreen screen(f);
         QTRY_VERIFY(!screen.page->isLoading());
         QCOMPARE(screen.view(), QStringLiteral("errorView"));

@@ -3,6 +3,7 @@
 #include "shared/announcements/AnnouncementApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/session/ChurchName.h"
@@ -383,34 +384,27 @@ void AnnouncementDialog::_saveImagesAndData()
     }
     setBusy(true);
     QPointer<AnnouncementDialog> self(this);
-    publications::publishAnnonce(
-        m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
-        [self](const core::Outcome<core::Accepted>& outcome) {
-            if (!self)
-                return;
-            self->setBusy(false);
-            if (outcome) {
-                self->showMessage(annonceTexts().published, false);
-                self->close(true);
-                return;
-            }
-            switch (outcome.problem().kind) {
-            case core::ProblemKind::Refused:
-                self->showMessage(QStringLiteral("Erreur: ") +
-                                      core::refusalWords(outcome.problem(), core::unexplainedRefusalText()),
-                                  true);
-                return;
-            case core::ProblemKind::Status:
-                self->showMessage(annonceTexts().serverError, true);
-                return;
-            case core::ProblemKind::Transport:
-                self->showMessage(core::writeFailureText(outcome.problem(), annonceTexts().connection), true);
-                return;
-            default:
-                self->showMessage(annonceTexts().badReply, true);
-                return;
-            }
-        });
+    publications::publishAnnonce(m_setup.endpoints, titre, description, *m_nomEglise, parts, this,
+                                 [self](const core::Outcome<core::Accepted>& outcome) {
+                                     if (!self)
+                                         return;
+                                     self->setBusy(false);
+                                     if (outcome) {
+                                         self->showMessage(annonceTexts().published, false);
+                                         self->close(true);
+                                         return;
+                                     }
+                                     static const core::FailureTexts texts{
+                                         .general = core::unexplainedRefusalText(),
+                                         .refusalLeadIn = QStringLiteral("Erreur: "),
+                                         .messageForm = core::MessageForm::TextOnly,
+                                         .transport = core::fixedWords(annonceTexts().connection),
+                                         .status = core::fixedWords(annonceTexts().serverError),
+                                         .otherwise = core::fixedWords(annonceTexts().badReply),
+                                         .write = true,
+                                     };
+                                     self->showMessage(texts.text(outcome.problem()), true);
+                                 });
 }
 
 void AnnouncementDialog::setBusy(bool busy)

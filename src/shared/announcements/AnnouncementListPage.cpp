@@ -3,6 +3,7 @@
 #include "shared/CardListView.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/AppSettings.h"
@@ -192,9 +193,7 @@ void AnnouncementListPage::_refreshPublications()
                 // A refusal is told in its own words in place of the page's text.
                 m_loadState = LoadState::Failed;
                 m_publications.clear();
-                m_loadFailure = outcome.problem().kind == core::ProblemKind::Refused
-                                    ? core::refusalWords(outcome.problem(), publicationsTexts().failure)
-                                    : publicationsTexts().failure;
+                m_loadFailure = core::wordsUnlessRefused(publicationsTexts().failure).text(outcome.problem());
             }
             render();
         });

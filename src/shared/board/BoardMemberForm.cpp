@@ -1,6 +1,7 @@
 #include "shared/board/BoardMemberForm.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoCheck.h"
@@ -399,44 +400,37 @@ void BoardMemberEntryForm::_enregistrerMembre()
             return;
         }
         const core::Problem& problem = outcome.problem();
-        switch (problem.kind) {
-        case core::ProblemKind::Refused: {
-            if (problem.refusedUnreadably()) {
-                showMessage(QStringLiteral("Une erreur inattendue est survenue: ") +
-                                QStringLiteral("le message de la réponse n'est pas un texte."),
-                            theme::kRedBright);
-                return;
-            }
-            showMessage(core::refusalWords(
-                            problem, QStringLiteral("Une erreur est survenue lors de l'enregistrement.")),
-                        theme::kRedAccent);
-            return;
-        }
-        case core::ProblemKind::NotJson:
-        case core::ProblemKind::Shape:
+        const QString unreadable = QStringLiteral("Réponse serveur invalide ou vide.");
+        const core::FailureTexts texts{
+            .general = QStringLiteral("Une erreur est survenue lors de l'enregistrement."),
+            .connection = core::fixedWords(
+                QStringLiteral("Votre connexion est inactive. Veuillez vérifier votre connexion Internet.")),
+            .transport =
+                [](const core::Problem& p) {
+                    return QStringLiteral("Une erreur inattendue est survenue: ") + p.errorText;
+                },
+            .status =
+                [youth = m_setup.family == Family::Youth](const core::Problem& p) {
+                    return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText() +
+                           (youth ? QStringLiteral(". Message: ") +
+                                        core::refusalWords(p, QStringLiteral("Erreur inconnue."))
+                                  : QString());
+                },
+            .notJson = core::fixedWords(unreadable),
+            .shape = core::fixedWords(unreadable),
+            // A refusal whose message is no text.
+            .otherwise = core::fixedWords(QStringLiteral("Une erreur inattendue est survenue: ") +
+                                          QStringLiteral("le message de la réponse n'est pas un texte.")),
+            .write = true,
+        };
+        const bool answerRead = problem.refusedInWords() || problem.kind == core::ProblemKind::NotJson ||
+                                problem.kind == core::ProblemKind::Shape;
+        if (problem.kind == core::ProblemKind::NotJson || problem.kind == core::ProblemKind::Shape)
             core::diag(QStringLiteral("Erreur de décodage JSON: ") + problem.description);
-            showMessage(QStringLiteral("Réponse serveur invalide ou vide."), theme::kRedAccent);
-            return;
-        case core::ProblemKind::Status:
-            showMessage(QStringLiteral("Impossible de se connecter au serveur. Code: ") +
-                            problem.statusText() +
-                            (m_setup.family == Family::Youth
-                                 ? QStringLiteral(". Message: ") +
-                                       core::refusalWords(problem, QStringLiteral("Erreur inconnue."))
-                                 : QString()),
-                        theme::kRedBright);
-            return;
-        case core::ProblemKind::Transport:
-            showMessage(core::writeFailureText(
-                            problem,
-                            problem.failure == core::Failure::Connection
-                                ? QStringLiteral("Votre connexion est inactive. Veuillez vérifier "
-                                                 "votre connexion Internet.")
-                                : QStringLiteral("Une erreur inattendue est survenue: ") + problem.errorText),
-                        theme::kRedBright);
-            core::ui::OverlayDialog::noteWriteFailure(this, problem);
-            return;
-        }
+        // A reply that was read is told in the page's red; the line, a status and a refusal that
+        // could not be read in the brighter one.
+        showMessage(texts.text(problem), answerRead ? theme::kRedAccent : theme::kRedBright);
+        core::ui::OverlayDialog::noteWriteFailure(this, problem);
     });
 }
 

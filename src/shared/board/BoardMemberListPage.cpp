@@ -1,6 +1,7 @@
 #include "shared/board/BoardMemberListPage.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
@@ -52,21 +53,16 @@ constexpr int kBoardGridMargin = 16;
 constexpr qreal kBoardCardAspect = 0.6; // width over height
 constexpr int kBoardPlaceholderCards = 6;
 
-// The error's description as the list shows it after kBoardListLoadPrefix.
 const QString kBoardListUndecoded =
     QStringLiteral("Exception: Erreur lors du décodage des données du serveur.");
 
 const core::FailureTexts kBoardListTexts{
+    .leadIn = kBoardListLoadPrefix,
     // A refusal in place of the list is told in its own words; one that says nothing is no list.
     .general = kBoardListUnexpected + kBoardListUndecoded,
     .messageForm = core::MessageForm::TextOnly,
-    .transport =
-        [](const core::Problem& p) {
-            return p.failure == core::Failure::Connection
-                       ? QStringLiteral("Exception: ") +
-                             core::readFailureText(p, QStringLiteral("Votre connexion est inactive"))
-                       : kBoardListUnexpected + p.errorText;
-        },
+    .connection = core::fixedWords(QStringLiteral("Exception: Votre connexion est inactive")),
+    .transport = [](const core::Problem& p) { return kBoardListUnexpected + p.errorText; },
     .status =
         [](const core::Problem& p) {
             return kBoardListUnexpected +
@@ -74,8 +70,27 @@ const core::FailureTexts kBoardListTexts{
                        "Exception: Impossible de récupérer les membres du comité depuis l'API. Statut: ") +
                    p.statusText();
         },
-    .otherwise = [](const core::Problem&) { return kBoardListUnexpected + kBoardListUndecoded; },
+    .otherwise = core::fixedWords(kBoardListUnexpected + kBoardListUndecoded),
 };
+
+const core::FailureTexts& boardDeletionTexts()
+{
+    const QString unreadable = QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
+    static const core::FailureTexts texts{
+        .refusalLeadIn = QStringLiteral("Erreur lors de la suppression du membre: "),
+        .messageForm = core::MessageForm::TextOnly,
+        .connection = core::fixedWords(QStringLiteral("Votre connexion est inactive")),
+        .transport =
+            [](const core::Problem& p) {
+                core::diag(QStringLiteral("Erreur lors de la suppression: ") + p.errorText);
+                return QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+            },
+        .status = core::fixedWords(QStringLiteral("Erreur de communication avec le serveur.")),
+        .notJson = core::fixedWords(unreadable),
+        .shape = core::fixedWords(unreadable),
+    };
+    return texts;
+}
 
 QPushButton* boardListButton(const QString& text, const QString& icon, const QColor& background,
                              const QColor& foreground, QWidget* parent)
@@ -455,7 +470,7 @@ void BoardMemberListPage::_fetchData(bool placeholders, std::function<void()> af
                     after();
                 return;
             }
-            const QString text = kBoardListLoadPrefix + kBoardListTexts.text(outcome.problem());
+            const QString text = kBoardListTexts.text(outcome.problem());
             core::diag(text);
             showSnackBar(text, theme::kRedAccent);
             m_membres.clear();
@@ -552,26 +567,10 @@ void BoardMemberListPage::supprimerMembre(std::optional<qint64> id, const core::
                     },
                 .failureText =
                     [this](const core::Problem& problem) {
-                        switch (problem.kind) {
-                        case core::ProblemKind::Refused: {
-                            if (!m_setup.refusedLine.isEmpty())
-                                core::diag(m_setup.refusedLine +
-                                           core::refusalWords(problem, QStringLiteral("null")));
-                            return QStringLiteral("Erreur lors de la suppression du membre: ") +
-                                   core::refusalWords(problem, core::unexplainedRefusalText());
-                        }
-                        case core::ProblemKind::NotJson:
-                        case core::ProblemKind::Shape:
-                            return QStringLiteral("Erreur lors du traitement de la réponse du serveur.");
-                        case core::ProblemKind::Status:
-                            return QStringLiteral("Erreur de communication avec le serveur.");
-                        case core::ProblemKind::Transport:
-                            break;
-                        }
-                        if (problem.failure == core::Failure::Connection)
-                            return QStringLiteral("Votre connexion est inactive");
-                        core::diag(QStringLiteral("Erreur lors de la suppression: ") + problem.errorText);
-                        return QStringLiteral("Une erreur s'est produite. Vérifiez votre connexion.");
+                        if (problem.kind == core::ProblemKind::Refused && !m_setup.refusedLine.isEmpty())
+                            core::diag(m_setup.refusedLine +
+                                       core::refusalWords(problem, QStringLiteral("null")));
+                        return boardDeletionTexts().text(problem);
                     },
                 .sayFailure =
                     [this](const QString& text, const core::Problem& problem) {

@@ -236,16 +236,14 @@ void ExpenseCategoryEntryPage::_ajouterTypeDepense()
             if (!self)
                 return;
             self->setBusy(false);
-            if (!read && read.problem().kind == core::ProblemKind::Refused) {
-                self->_showSnackBar(
-                    core::refusalWords(read.problem(),
-                                       QStringLiteral("Échec de l'ajout du type de dépense.")),
-                    theme::kRed);
-                return;
-            }
             if (!read) {
-                self->_showSnackBar(core::writeFailureText(read.problem(), self->failureText(read.problem())),
-                                    theme::kRed);
+                const core::FailureTexts texts{
+                    .general = QStringLiteral("Échec de l'ajout du type de dépense."),
+                    .messageForm = core::MessageForm::TextOnly,
+                    .otherwise = [self](const core::Problem& p) { return self->failureText(p); },
+                    .write = true,
+                };
+                self->_showSnackBar(texts.text(read.problem()), theme::kRed);
                 core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
                 return;
             }

@@ -336,12 +336,20 @@ void ExpenseCategoryListPage::_chargerTypesDepense()
         // an earlier load are not kept as if they were current.
         std::optional<QString> failure;
         const std::optional<QString>& notListText = self->m_setup.notListText;
-        if (!read && read.problem().kind == core::ProblemKind::Refused) {
-            failure = core::refusalWords(read.problem(), self->m_setup.loadRefusedText);
-        } else if (!read) {
-            const bool notAList = read.problem().kind == core::ProblemKind::Shape &&
-                                  read.problem().shapeFault == core::ShapeFault::ListNotAList;
-            failure = notAList && notListText ? *notListText : self->loadFailureText(read.problem());
+        if (!read) {
+            const auto pageText = [self](const core::Problem& p) { return self->loadFailureText(p); };
+            const core::FailureTexts texts{
+                .general = self->m_setup.loadRefusedText,
+                .messageForm = core::MessageForm::TextOnly,
+                // An answer that is no list has words of its own on some pages.
+                .shape =
+                    [pageText, notListText](const core::Problem& p) {
+                        return p.shapeFault == core::ShapeFault::ListNotAList && notListText ? *notListText
+                                                                                             : pageText(p);
+                    },
+                .otherwise = pageText,
+            };
+            failure = texts.text(read.problem());
         } else if (read.value().categories) {
             self->m_typesDepense = *read.value().categories;
         } else if (notListText) {
@@ -389,10 +397,12 @@ void ExpenseCategoryListPage::_supprimerTypeDepense(const QString& id)
                 },
             .failureText =
                 [self](const core::Problem& problem) {
-                    if (problem.kind == core::ProblemKind::Refused)
-                        return core::refusalWords(
-                            problem, QStringLiteral("Échec de la suppression du type de dépense."));
-                    return self->deleteFailureText(problem);
+                    const core::FailureTexts texts{
+                        .general = QStringLiteral("Échec de la suppression du type de dépense."),
+                        .messageForm = core::MessageForm::TextOnly,
+                        .otherwise = [self](const core::Problem& p) { return self->deleteFailureText(p); },
+                    };
+                    return texts.text(problem);
                 },
             .sayFailure = [self](const QString& text,
                                  const core::Problem&) { self->_showSnackBar(text, theme::kRed); },

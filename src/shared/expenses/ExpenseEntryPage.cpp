@@ -4,6 +4,7 @@
 #include "shared/expenses/ExpenseApi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
@@ -184,21 +185,16 @@ void ExpenseEntryPage::_chargerTypesDepense()
         if (!self)
             return;
         self->setBusy(false);
-        if (!read && read.problem().kind == core::ProblemKind::Status) {
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
-                                             "Erreur serveur lors du chargement des types de dépense:")));
-            return;
-        }
-        if (!read && read.problem().kind == core::ProblemKind::Refused) {
-            core::ui::showSnackbar(
-                self,
-                core::ui::plainSnackbar(core::refusalWords(
-                    read.problem(), QStringLiteral("Erreur lors du chargement des types de dépense."))));
-            return;
-        }
         if (!read) {
-            core::ui::showSnackbar(self, core::ui::plainSnackbar(QStringLiteral(
-                                             "Erreur réseau ou inattendue lors du chargement des types: ")));
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Erreur lors du chargement des types de dépense."),
+                .messageForm = core::MessageForm::TextOnly,
+                .status = core::fixedWords(
+                    QStringLiteral("Erreur serveur lors du chargement des types de dépense:")),
+                .otherwise = core::fixedWords(
+                    QStringLiteral("Erreur réseau ou inattendue lors du chargement des types: ")),
+            };
+            core::ui::showSnackbar(self, core::ui::plainSnackbar(texts.text(read.problem())));
             return;
         }
         self->m_typesDepense = read.value().categories;

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
@@ -320,31 +321,29 @@ void MeetingListPage::_refreshReunions()
     const QString typeAdmin =
         core::app().session ? core::app().session->value(core::SessionStore::kTypeAdmin).value_or(QString())
                             : QString();
-    reunions::fetchReunions(m_setup.endpoints, *m_nomEglise, typeAdmin, this,
-                            [this, ticket](const core::Outcome<QList<Reunion>>& outcome) {
-                                // Only the latest load is applied.
-                                if (!m_load.finish(ticket))
-                                    return;
-                                if (outcome) {
-                                    m_loadState = LoadState::Done;
-                                    m_all = outcome.value();
-                                    _filterReunionsByDate();
-                                    return;
-                                }
-                                // A failed load shows as one: the meetings of an earlier load are
-                                // no longer known to be current, and no filter brings them back.
-                                // A refusal is told in its own words in place of the page's text.
-                                m_loadState = LoadState::Failed;
-                                m_loadFailure =
-                                    outcome.problem().kind == core::ProblemKind::Refused
-                                        ? core::refusalWords(outcome.problem(), reunionsTexts().loadFailure)
-                                        : reunionsTexts().loadFailure;
-                                m_all.clear();
-                                m_filtered.clear();
-                                render();
-                                _showCustomSnackBar(reunionsTexts().loadFailed + m_loadFailure,
-                                                    theme::kRedBright, QStringLiteral("error"));
-                            });
+    reunions::fetchReunions(
+        m_setup.endpoints, *m_nomEglise, typeAdmin, this,
+        [this, ticket](const core::Outcome<QList<Reunion>>& outcome) {
+            // Only the latest load is applied.
+            if (!m_load.finish(ticket))
+                return;
+            if (outcome) {
+                m_loadState = LoadState::Done;
+                m_all = outcome.value();
+                _filterReunionsByDate();
+                return;
+            }
+            // A failed load shows as one: the meetings of an earlier load are
+            // no longer known to be current, and no filter brings them back.
+            // A refusal is told in its own words in place of the page's text.
+            m_loadState = LoadState::Failed;
+            m_loadFailure = core::wordsUnlessRefused(reunionsTexts().loadFailure).text(outcome.problem());
+            m_all.clear();
+            m_filtered.clear();
+            render();
+            _showCustomSnackBar(reunionsTexts().loadFailed + m_loadFailure, theme::kRedBright,
+                                QStringLiteral("error"));
+        });
 }
 
 void MeetingListPage::_filterReunionsByDate()
@@ -431,28 +430,27 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
         reunions::deleteReunion(
             self->m_setup.endpoints, reunionId, self,
             core::ui::closeAndReport<core::Accepted>(
-                close, {
-                           .succeeded =
-                               [self, hideDeleting](const core::Accepted&) {
-                                   hideDeleting();
-                                   self->_showCustomSnackBar(reunionsTexts().deleted, theme::kGreen,
-                                                             QStringLiteral("check_circle"));
-                                   self->_refreshReunions();
-                               },
-                           .failureText =
-                               [](const core::Problem& problem) {
-                                   return problem.kind == core::ProblemKind::Refused
-                                              ? core::refusalWords(problem, reunionsTexts().deleteFailed)
-                                              : reunionsTexts().deleteFailed;
-                               },
-                           .sayFailure =
-                               [self, hideDeleting](const QString& text, const core::Problem&) {
-                                   hideDeleting();
-                                   self->_showCustomSnackBar(text, theme::kRedBright,
-                                                             QStringLiteral("error_outline"));
-                               },
-                           .reload = [self] { self->_refreshReunions(); },
-                       }));
+                close,
+                {
+                    .succeeded =
+                        [self, hideDeleting](const core::Accepted&) {
+                            hideDeleting();
+                            self->_showCustomSnackBar(reunionsTexts().deleted, theme::kGreen,
+                                                      QStringLiteral("check_circle"));
+                            self->_refreshReunions();
+                        },
+                    .failureText =
+                        [](const core::Problem& problem) {
+                            return core::wordsUnlessRefused(reunionsTexts().deleteFailed).text(problem);
+                        },
+                    .sayFailure =
+                        [self, hideDeleting](const QString& text, const core::Problem&) {
+                            hideDeleting();
+                            self->_showCustomSnackBar(text, theme::kRedBright,
+                                                      QStringLiteral("error_outline"));
+                        },
+                    .reload = [self] { self->_refreshReunions(); },
+                }));
     });
 }
 

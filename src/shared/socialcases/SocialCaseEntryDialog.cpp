@@ -179,24 +179,27 @@ void SocialCaseEntryDialog::_submitForm()
         if (!self)
             return;
         self->setBusy(false);
-        if (!read && read.problem().kind == core::ProblemKind::Status) {
-            self->setMessage(QStringLiteral("Erreur serveur: ") + read.problem().statusText() +
-                             QStringLiteral(". ") + read.problem().body);
-            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
-            return;
-        }
-        if (!read && read.problem().kind == core::ProblemKind::Refused) {
-            self->setMessage(
-                core::refusalWords(read.problem(), QStringLiteral("Erreur inconnue du serveur.")));
-            core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
-            return;
-        }
         if (!read) {
-            const core::Problem& p = read.problem();
-            core::ui::OverlayDialog::noteWriteFailure(self, p);
-            self->setMessage(core::writeFailureText(
-                p, QStringLiteral("Erreur de connexion: ") +
-                       (p.kind == core::ProblemKind::Transport ? p.errorText : p.description)));
+            static const core::FailureTexts texts{
+                .general = QStringLiteral("Erreur inconnue du serveur."),
+                .messageForm = core::MessageForm::TextOnly,
+                .transport =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur de connexion: ") + p.errorText;
+                    },
+                .status =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur serveur: ") + p.statusText() + QStringLiteral(". ") +
+                               p.body;
+                    },
+                .otherwise =
+                    [](const core::Problem& p) {
+                        return QStringLiteral("Erreur de connexion: ") + p.description;
+                    },
+                .write = true,
+            };
+            core::ui::OverlayDialog::noteWriteFailure(self, read.problem());
+            self->setMessage(texts.text(read.problem()));
             core::ui::showFloatingSnackBar(self, self->m_message, theme::kRed);
             return;
         }

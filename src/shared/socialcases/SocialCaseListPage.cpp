@@ -5,6 +5,7 @@
 #include "shared/socialcases/SocialCaseReport.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
@@ -59,6 +60,63 @@ QPushButton* casHeaderButton(const QString& text, const QString& icon, QWidget* 
     look.minimumHeight = 44;
     look.radius = 10;
     return core::ui::iconTextButton(text, icon, look, parent);
+}
+
+const core::FailureTexts& caseListFailureTexts()
+{
+    static const core::FailureTexts texts{
+        // A refusal in place of the list is told in its own words; one that says nothing reads as
+        // the list it is not.
+        .general = QStringLiteral("Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
+                                  "CasSocial: la réponse n'est pas une liste"),
+        .messageForm = core::MessageForm::TextOnly,
+        .transport = core::fixedWords(QStringLiteral("Erreur réseau: Impossible de se connecter au serveur. "
+                                                     "Vérifiez votre connexion Internet.")),
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur de connexion au serveur: ") + p.statusText() +
+                       QStringLiteral(". Veuillez réessayer.");
+            },
+        .otherwise =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
+                                      "CasSocial: ") +
+                       p.description;
+            },
+    };
+    return texts;
+}
+
+const core::FailureTexts& caseDeletionFailureTexts()
+{
+    static const core::FailureTexts texts{
+        .transport =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                       p.errorText;
+            },
+        .status =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur serveur (") + p.statusText() +
+                       QStringLiteral(") lors de la suppression.");
+            },
+        // A refused id (a 400) is told apart from a deletion the server would not make.
+        .refused =
+            [](const core::Problem& p) {
+                if (p.status == 400)
+                    return QStringLiteral("Erreur: ") +
+                           core::refusalWords(p, QStringLiteral("ID du cas social non valide."));
+                return QStringLiteral("Erreur lors de la suppression: ") +
+                       core::refusalWords(
+                           p, QStringLiteral("Une erreur est survenue (pas de clé message ou error)."));
+            },
+        .otherwise =
+            [](const core::Problem& p) {
+                return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
+                       p.description;
+            },
+    };
+    return texts;
 }
 
 } // namespace
@@ -400,33 +458,17 @@ void SocialCaseListPage::_fetchCasSociaux()
         [self, ticket] { return self && self->m_load.finish(ticket); },
         [self](const core::Outcome<QList<CasSocial>>& read) {
             self->m_isLoading = false;
-            if (!read && read.problem().kind == core::ProblemKind::Transport) {
-                self->m_errorMessage = QStringLiteral("Erreur réseau: Impossible de se connecter au serveur. "
-                                                      "Vérifiez votre connexion Internet.");
-            } else if (!read && read.problem().kind == core::ProblemKind::Status) {
-                self->m_errorMessage = QStringLiteral("Erreur de connexion au serveur: ") +
-                                       read.problem().statusText() + QStringLiteral(". Veuillez réessayer.");
-            } else if (!read && read.problem().kind == core::ProblemKind::Refused) {
-                // A refusal in place of the list is told in its own words; one that says nothing
-                // reads as the list it is not.
-                self->m_errorMessage = core::refusalWords(
-                    read.problem(),
-                    QStringLiteral("Erreur de décodage JSON. Vérifiez le format des données ou le modèle "
-                                   "CasSocial: la réponse n'est pas une liste"));
-                core::diag(self->m_errorMessage);
-            } else {
-                if (read) {
-                    self->m_casSociaux = read.value();
-                    self->_filterCasSociaux();
-                    core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
-                    return;
-                }
-                self->m_errorMessage =
-                    QStringLiteral(
-                        "Erreur de décodage JSON. Vérifiez le format des données ou le modèle CasSocial: ") +
-                    read.problem().description;
-                core::diag(self->m_errorMessage);
+            if (read) {
+                self->m_casSociaux = read.value();
+                self->_filterCasSociaux();
+                core::ui::fadeIn(self->m_tableCard, 500, QEasingCurve::OutCubic);
+                return;
             }
+            const core::Problem& problem = read.problem();
+            self->m_errorMessage = caseListFailureTexts().text(problem);
+            // What the reply said, or what was wrong with it, goes to the diagnostics too.
+            if (problem.kind != core::ProblemKind::Transport && problem.kind != core::ProblemKind::Status)
+                core::diag(self->m_errorMessage);
             self->render();
         });
 }
@@ -546,26 +588,7 @@ void SocialCaseListPage::_supprimerCasSocial(qint64 id, const core::ui::CloseCon
                         self->_fetchCasSociaux();
                     },
                 .failureText =
-                    [](const core::Problem& problem) {
-                        if (problem.kind == core::ProblemKind::Transport)
-                            return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                                   problem.errorText;
-                        if (problem.kind == core::ProblemKind::Status)
-                            return QStringLiteral("Erreur serveur (") + problem.statusText() +
-                                   QStringLiteral(") lors de la suppression.");
-                        if (problem.kind == core::ProblemKind::Refused && problem.status == 400)
-                            return QStringLiteral("Erreur: ") +
-                                   core::refusalWords(problem,
-                                                      QStringLiteral("ID du cas social non valide."));
-                        if (problem.kind == core::ProblemKind::Refused)
-                            return QStringLiteral("Erreur lors de la suppression: ") +
-                                   core::refusalWords(
-                                       problem,
-                                       QStringLiteral(
-                                           "Une erreur est survenue (pas de clé message ou error)."));
-                        return QStringLiteral("Erreur réseau ou de traitement lors de la suppression: ") +
-                               problem.description;
-                    },
+                    [](const core::Problem& problem) { return caseDeletionFailureTexts().text(problem); },
                 .sayFailure =
                     [self](const QString& text, const core::Problem&) {
                         core::ui::showFloatingSnackBar(self, text, theme::kRed);
