@@ -3391,6 +3391,79 @@ private slots:
         }
     }
 
+    // The focus put on another row's button, by the program or a click, while the button that had it
+    // is kept out of sight for its row: that button is let go as any other, and when the list shows it
+    // again for a row coming into sight, the focus stays where it was put. The kit's rule that gives
+    // the focus back to a control hidden while it had it must not take the list's letting go for that.
+    void aCardListKeepsTheFocusPutOnAnotherRowWhileItScrolls_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("withPage");
+        QTest::newRow("by the program") << Qt::OtherFocusReason << false;
+        QTest::newRow("by a click") << Qt::MouseFocusReason << false;
+        QTest::newRow("by the program, scrolled by its page") << Qt::OtherFocusReason << true;
+    }
+
+    void aCardListKeepsTheFocusPutOnAnotherRowWhileItScrolls()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, withPage);
+        core::ui::keepFocusThroughBusy();
+        auto* list = new core::ui::RecyclingList(
+            [](QWidget* parent) -> QWidget* { return new QPushButton(parent); },
+            [](QWidget* item, int row) { static_cast<QPushButton*>(item)->setText(QString::number(row)); },
+            [](int, int) { return 60; });
+        list->setMargins(0, 0);
+        QScrollArea page;
+        QWidget* window = list;
+        if (withPage) {
+            // A band above the list scrolls away with it, as the totals above the cards of a page.
+            page.setWidgetResizable(true);
+            auto* content = new QWidget;
+            auto* body = new QVBoxLayout(content);
+            body->setContentsMargins(0, 0, 0, 0);
+            auto* band = new QLabel(QStringLiteral("Totaux"), content);
+            band->setFixedHeight(120);
+            body->addWidget(band);
+            body->addWidget(list);
+            page.setWidget(content);
+            list->scrollWithPage(&page);
+            window = &page;
+        }
+        const std::unique_ptr<QWidget> alone(withPage ? nullptr : list);
+        window->resize(300, 320);
+        list->setCount(21);
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        PageDriver::settle();
+        QScrollBar* bar = withPage ? page.verticalScrollBar() : list->verticalScrollBar();
+        // The last row's button has the focus and keeps its row while the list goes back to its top.
+        bar->setValue(bar->maximum());
+        PageDriver::settle();
+        QWidget* last = list->visibleItems().constLast();
+        QCOMPARE(list->rowOf(last), 20);
+        last->setFocus(Qt::OtherFocusReason);
+        bar->setValue(0);
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), last);
+        QWidget* first = list->visibleItems().constFirst();
+        QCOMPARE(list->rowOf(first), 0);
+        first->setFocus(reason);
+        PageDriver::settle();
+        for (const int share : {1, 2, 3}) {
+            const int value = bar->maximum() * share / 3;
+            bar->setValue(value);
+            PageDriver::settle();
+            auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QVERIFY2(focus == first, qPrintable(QStringLiteral("scrolled to %1, the focus is on row %2")
+                                                    .arg(value)
+                                                    .arg(focus ? focus->text() : QStringLiteral("none"))));
+            QCOMPARE(list->rowOf(first), 0);
+            QCOMPARE(static_cast<QPushButton*>(first)->text(), QStringLiteral("0"));
+        }
+    }
+
     // The wheel over a drop-down or a spin field without the keyboard focus scrolls the page around it
     // and leaves the value alone; with the focus, it turns the value.
     void wheelTurnsAFieldOnlyWithItsFocus()

@@ -357,16 +357,34 @@ void RecyclingList::placeItems()
     // An item keeps its row while the row is in sight, so that what it shows, and the focus on it,
     // stay where they are as the list scrolls; the item with the focus keeps its row out of sight too
     // (Return still acts on the row the user chose, and Tab goes on from it), the window active or not.
-    // rows that come into sight.
+    // The others take the rows that come into sight.
     const QWidget* focus = QWidget::window()->focusWidget();
+    QWidget* focusItem = focus ? itemHolding(focus) : nullptr;
+    // The item the focus has left since the last placing keeps its row until the focus has settled:
+    // the placings that run while the focus moves (the row that takes it comes into view) run before
+    // the program hears of the move, and a control hidden as it loses the focus reads as one taken out
+    // of use for a while, which is given the focus back as soon as it shows again (here, for another
+    // row). It is let go once the events of the move have run.
+    if (m_focusItem != focusItem) {
+        if (m_focusItem && m_focusItem != m_leaving) {
+            m_leaving = m_focusItem;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_leaving = nullptr;
+                    placeItems();
+                },
+                Qt::QueuedConnection);
+        }
+        m_focusItem = focusItem;
+    }
     QList<int> free;
     for (int i = 0; i < m_pool.size(); ++i) {
         const int row = m_poolRows.at(i);
         QWidget* item = m_pool.at(i);
         const bool inSight = row >= first && row <= last;
-        const bool focused =
-            row >= 0 && row < m_count && focus && (item == focus || item->isAncestorOf(focus));
-        if (!inSight && !focused)
+        const bool held = row >= 0 && row < m_count && (item == focusItem || item == m_leaving);
+        if (!inSight && !held)
             free.append(i);
     }
     bool rebound = false;

@@ -119,6 +119,9 @@ private:
     // The rows in sight at the last placing: the first and the last.
     int m_firstInSight = 0;
     int m_lastInSight = -1;
+    // The item that held the window's focus at the last placing, and the one it has just left.
+    QPointer<QWidget> m_focusItem;
+    QPointer<QWidget> m_leaving;
 };
 
 } // namespace core::ui

@@ -252,12 +252,7 @@ struct KnownFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownFault> kKnownFaults{
-    // A card list scrolled by its bar gives the focus to a row coming into sight: the focused card
-    // does not always keep its row.
-    {"ulmaro-10-dimes-et-offrandes-800x600", "card tab", "Supprimer cet enregistrement (row 1)"},
-    {"yulmaro-02-jeunes-groupe-assignfloatingbutton-800x600", "card tab", "Brou Daniel (row 1)"},
-};
+const QList<KnownFault> kKnownFaults{};
 
 // Whether `page` is one a known fault names by `known`: the page's name begins with `known` less the
 // window size `known` may hold, and the page is at that size.
