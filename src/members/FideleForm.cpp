@@ -99,6 +99,54 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Heading: title, logo, close, over a rule. It stays above what scrolls, so that the title and the
+    // way out show wherever the fields are scrolled to (the save button at their end, after a refusal).
+    m_heading = new QWidget(this);
+    m_heading->setObjectName(QStringLiteral("formHeading"));
+    auto* headingColumn = new QVBoxLayout(m_heading);
+    headingColumn->setContentsMargins(24, 20, 24, 0);
+    headingColumn->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* titleLabel = new core::ui::ElidedLabel(title, m_heading);
+    titleLabel->setMinimumWidth(80);
+    titleLabel->setObjectName(QStringLiteral("formTitle"));
+    titleLabel->setFont(theme::font(kPoppins, 26, QFont::Bold));
+    titleLabel->setStyleSheet(core::ui::textColourStyle(theme::kFormAccent));
+    header->addWidget(titleLabel, 1);
+    auto* logo = new QLabel(m_heading);
+    logo->setObjectName(QStringLiteral("formLogo"));
+    const QPixmap logoPixmap(QStringLiteral(":/assets/logo2.png"));
+    if (!logoPixmap.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled = logoPixmap.scaledToHeight(qRound(40 * dpr), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        logo->setPixmap(scaled);
+    }
+    header->addWidget(logo);
+    m_close = new QToolButton(m_heading);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setAccessibleName(QStringLiteral("Fermer"));
+    m_close->setToolTip(QStringLiteral("Fermer"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, core::theme::kGrey700));
+    m_close->setIconSize(QSize(24, 24));
+    m_close->setFixedSize(40, 40);
+    m_close->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba($black, 20); }")));
+    connect(m_close, &QToolButton::clicked, this, [this] { closeRoute(); });
+    header->addWidget(m_close);
+    headingColumn->addLayout(header);
+    headingColumn->addSpacing(12);
+    auto* divider = new QFrame(m_heading);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::kDivider.name()));
+    headingColumn->addWidget(divider);
+    outer->addWidget(m_heading);
+
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("formScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -120,46 +168,6 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(0);
-
-    // Header: title, logo, close.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto* titleLabel = new core::ui::ElidedLabel(title, m_content);
-    titleLabel->setMinimumWidth(80);
-    titleLabel->setObjectName(QStringLiteral("formTitle"));
-    titleLabel->setFont(theme::font(kPoppins, 26, QFont::Bold));
-    titleLabel->setStyleSheet(core::ui::textColourStyle(theme::kFormAccent));
-    header->addWidget(titleLabel, 1);
-    auto* logo = new QLabel(m_content);
-    logo->setObjectName(QStringLiteral("formLogo"));
-    const QPixmap logoPixmap(QStringLiteral(":/assets/logo2.png"));
-    if (!logoPixmap.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        QPixmap scaled = logoPixmap.scaledToHeight(qRound(40 * dpr), Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        logo->setPixmap(scaled);
-    }
-    header->addWidget(logo);
-    m_close = new QToolButton(m_content);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setAccessibleName(QStringLiteral("Fermer"));
-    m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setIcon(theme::icon(QStringLiteral("close"), 24, core::theme::kGrey700));
-    m_close->setIconSize(QSize(24, 24));
-    m_close->setFixedSize(40, 40);
-    m_close->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba($black, 20); }")));
-    connect(m_close, &QToolButton::clicked, this, [this] { closeRoute(); });
-    header->addWidget(m_close);
-    column->addLayout(header);
-    column->addSpacing(12);
-    auto* divider = new QFrame(m_content);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::kDivider.name()));
-    column->addWidget(divider);
-    column->addSpacing(20);
 
     m_photo = new PhotoCircle(m_content);
     column->addWidget(m_photo, 0, Qt::AlignHCenter);
@@ -255,7 +263,7 @@ FideleForm::FideleForm(const QString& title, const QString& saveLabel, const QSt
 
 QSize FideleForm::sizeHint() const
 {
-    return {700, m_content->sizeHint().height() + 2};
+    return {700, m_heading->sizeHint().height() + m_content->sizeHint().height() + 2};
 }
 
 void FideleForm::paintEvent(QPaintEvent*)

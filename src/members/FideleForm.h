@@ -105,6 +105,7 @@ protected:
     PhotoCircle* m_photo = nullptr;
     core::ui::FilledButton* m_save = nullptr;
     QToolButton* m_close = nullptr;
+    QWidget* m_heading = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
 

@@ -704,6 +704,43 @@ private slots:
         QVERIFY(screen.save()->isEnabled());
     }
 
+    // A refused change in an 800x600 window, the form sized as the member list opens it and its save
+    // reached by Tab at the end of the fields: the heading and the close button stay wholly in view,
+    // the focus back on the save button.
+    void changeRefusedKeepsTheHeadingInView()
+    {
+        TestEnv env;
+        env.server().scriptNext(
+            kChange, ScriptedReply::respond(200, R"({"success":false,"message":"Fidèle introuvable."})"));
+        PageDriver driver(new QWidget, {800, 600});
+        auto* form = new members::ModificationDesFidelesPage(bethelMember(), [] {});
+        form->setMaximumWidth(700);
+        form->setMaximumHeight(qMax(200, int(driver.window()->height() * 0.9)));
+        core::ui::DialogOptions options;
+        options.barrierDismissible = false;
+        core::ui::OverlayDialog::show(driver.top(), form, options);
+        PageDriver::settle();
+        // Reached by Tab from the last field, as a person at the keyboard does.
+        auto* save = form->findChild<QPushButton*>(QStringLiteral("saveButton"));
+        QComboBox* baptise =
+            form->findChild<QWidget*>(QStringLiteral("baptiseField"))->findChild<QComboBox*>();
+        baptise->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(baptise, Qt::Key_Tab);
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Return);
+        core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(driver.top());
+        QTRY_VERIFY(host->isShowing());
+        PageDriver::settle();
+        for (const QString& name : {QStringLiteral("formTitle"), QStringLiteral("closeButton")}) {
+            auto* widget = form->findChild<QWidget*>(name);
+            const QRect whole(widget->mapTo(driver.window(), QPoint(0, 0)), widget->size());
+            QVERIFY2(shownRect(widget) == whole && driver.window()->rect().contains(whole),
+                     qPrintable(describeWidget(widget)));
+        }
+        QCOMPARE(QApplication::focusWidget(), save);
+    }
+
     void changeChecksThePhone()
     {
         TestEnv env;

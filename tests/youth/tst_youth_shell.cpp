@@ -488,6 +488,34 @@ private slots:
         QCOMPARE(env.requestCount(kStats), 1);
     }
 
+    // A failure of the counts shows its text and "Réessayer" whole in an 800x600 window, however long
+    // the text: the view is as tall as what it holds, not as it was before the text came.
+    void statisticsFailureShowsRetryWhole_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Église fermée"})");
+        QTest::newRow("long refusal")
+            << QByteArray(R"({"success":false,"message":")" +
+                          QByteArray("Le serveur refuse la demande. ").repeated(12) + R"("})");
+    }
+
+    void statisticsFailureShowsRetryWhole()
+    {
+        QFETCH(QByteArray, body);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kStats, reply(200, body));
+        PageDriver driver(std::make_unique<app::MainWindow>(new DashboardScreenYULMARO), QSize(800, 600));
+        auto* page = driver.find<TableauDeBordScreenYULMARO>();
+        QTRY_VERIFY(page->errorText().has_value());
+        PageDriver::settle();
+        auto* retry = page->findChild<QPushButton*>(QStringLiteral("retryButton"));
+        QVERIFY(retry && retry->isVisible());
+        const QRect whole(retry->mapTo(driver.window(), QPoint(0, 0)), retry->size());
+        QVERIFY2(shownRect(retry) == whole && driver.window()->rect().contains(whole),
+                 qPrintable(describeWidget(retry)));
+    }
+
     // A reload replaces the request: the earlier reply is never shown.
     void statisticsShowOnlyTheLatestLoad()
     {

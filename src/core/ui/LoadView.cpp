@@ -4,9 +4,11 @@
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -135,17 +137,45 @@ LoadView::LoadView(const LoadViewLook& look, QWidget* parent) : QStackedWidget(p
 QSize LoadView::sizeHint() const
 {
     QSize hint = QStackedWidget::sizeHint();
-    if (const QWidget* shown = currentWidget(); m_heightOfShownView && shown)
-        hint.setHeight(qBound(shown->minimumHeight(), shown->sizeHint().height(), shown->maximumHeight()));
+    const QWidget* shown = currentWidget();
+    if (!m_heightOfShownView || !shown)
+        return hint;
+    const int height = shown == m_failure ? failureHeightAt(width() > 0 ? width() : hint.width())
+                                          : shown->sizeHint().height();
+    hint.setHeight(qBound(shown->minimumHeight(), height, shown->maximumHeight()));
     return hint;
 }
 
 QSize LoadView::minimumSizeHint() const
 {
     QSize least = QStackedWidget::minimumSizeHint();
-    if (const QWidget* shown = currentWidget(); m_heightOfShownView && shown)
-        least.setHeight(qMax(shown->minimumHeight(), shown->minimumSizeHint().height()));
+    const QWidget* shown = currentWidget();
+    if (!m_heightOfShownView || !shown)
+        return least;
+    // A failure squeezed lower than its parts would show its button cut, scrolled away inside it: the
+    // page around scrolls instead.
+    const int height = shown == m_failure ? failureHeightAt(width() > 0 ? width() : sizeHint().width())
+                                          : shown->minimumSizeHint().height();
+    least.setHeight(qMin(qMax(shown->minimumHeight(), height), shown->maximumHeight()));
     return least;
+}
+
+int LoadView::failureHeightAt(int width) const
+{
+    // From its parts: the scroll area around them tells the height they had when it was first asked,
+    // whatever the text and the width since.
+    const QLayout* column = m_failureBody->layout();
+    const int frame = 2 * static_cast<const QFrame*>(m_failure)->frameWidth();
+    return frame + (column->hasHeightForWidth() ? column->totalHeightForWidth(width - frame)
+                                                : column->totalSizeHint().height());
+}
+
+void LoadView::resizeEvent(QResizeEvent* event)
+{
+    QStackedWidget::resizeEvent(event);
+    // The failure's text wraps again at another width: the height the view asks follows it.
+    if (m_heightOfShownView && event->size().width() != event->oldSize().width())
+        updateGeometry();
 }
 
 void LoadView::setFailureTrailingSpace(int pixels)
@@ -201,6 +231,9 @@ void LoadView::showFailure(const QString& text)
 {
     m_failureText->setText(text);
     setCurrentWidget(m_failure);
+    // Another text asks another height, the failure shown before or not.
+    if (m_heightOfShownView)
+        updateGeometry();
 }
 
 void LoadView::showMissingChurch(const QString& text)

@@ -88,7 +88,8 @@ class LoadView : public QStackedWidget {
 public:
     explicit LoadView(const LoadViewLook& look, QWidget* parent = nullptr);
 
-    // As tall as the view shown with LoadViewLook::heightOfShownView, else as the tallest view.
+    // As tall as the view shown with LoadViewLook::heightOfShownView, else as the tallest view: the
+    // failure then asks, at least, the height its text wrapped at the view's width and its button need.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -128,8 +129,13 @@ public:
 signals:
     void retryRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void placeSummaries();
+    // The height the failure's parts need at `width`.
+    int failureHeightAt(int width) const;
 
     struct Summary {
         QPointer<QWidget> widget;
