@@ -37,23 +37,6 @@ namespace {
 
 constexpr int kWideWindow = 600;
 
-// A request that could not be sent or did not complete: the text after "Une erreur est survenue: ".
-QString transportText(const core::Problem& problem)
-{
-    switch (problem.failure) {
-    case core::Failure::Connection:
-        return QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet.");
-    case core::Failure::Protocol:
-        return QStringLiteral("La communication avec le serveur a échoué.");
-    case core::Failure::Refused:
-        return problem.errorText;
-    case core::Failure::Other:
-    case core::Failure::None:
-        break;
-    }
-    return QStringLiteral("La requête n'a pas abouti (%1).").arg(problem.errorText);
-}
-
 // The texts of one envelope {success, message, data}: a failure the page raises itself, with the
 // reply's message or the page's default.
 core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString& defaultMessage)
@@ -62,8 +45,19 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
         return core::format::joined(
             {QStringLiteral("Réponse du serveur inattendue : "), p.description, QStringLiteral(".")});
     };
+    // A request that could not be sent or did not complete: the text after "Une erreur est survenue: ".
+    // The line at fault is told as one, a slow answer included.
+    const auto unreachable = [](const core::Problem&) {
+        return QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet.");
+    };
     return {
-        .transport = transportText,
+        .connection = unreachable,
+        .protocol =
+            [](const core::Problem&) { return QStringLiteral("La communication avec le serveur a échoué."); },
+        .transport =
+            [](const core::Problem& p) {
+                return QStringLiteral("La requête n'a pas abouti (%1).").arg(p.errorText);
+            },
         .status =
             [serverErrorPrefix](const core::Problem& p) {
                 return core::AppError(serverErrorPrefix + p.statusText() +
@@ -81,6 +75,9 @@ core::FailureTexts envelopeTexts(const QString& serverErrorPrefix, const QString
                 const core::Outcome<QString> words = core::textRefusalWords(p, defaultMessage);
                 return words ? core::AppError(words.value()).text() : unexpected(words.problem());
             },
+        // An address the client refuses: its own words say which and why.
+        .notSent = [](const core::Problem& p) { return p.errorText; },
+        .timeOut = unreachable,
     };
 }
 

@@ -4,6 +4,7 @@
 #include "members/FormValidators.h"
 
 #include "core/backend/Json.h"
+#include "core/backend/ReplyReader.h"
 #include "core/platform/ImagePicker.h"
 #include "core/platform/PhotoFile.h"
 #include "core/ui/ChoiceField.h"

@@ -14,18 +14,6 @@ namespace shared {
 
 namespace {
 
-QString publicationProblemCause(const core::Problem& problem)
-{
-    if (problem.kind == core::ProblemKind::Status)
-        return QStringLiteral("Failed to load publications: ") + problem.statusText() +
-               QStringLiteral(" - ") + problem.body;
-    return core::problemCause(problem);
-}
-
-} // namespace
-
-namespace {
-
 std::optional<QString> publicationText(const QJsonObject& json, const QString& key)
 {
     const QJsonValue value = json.value(key);
@@ -110,9 +98,14 @@ void fetchPublications(const PublicationEndpoints& endpoints, const QString& nom
                     }
                     return publications;
                 });
-            if (!outcome)
+            if (!outcome) {
+                const core::Problem& problem = outcome.problem();
                 core::diag(QStringLiteral("Error fetching publications: ") +
-                           publicationProblemCause(outcome.problem()));
+                           (problem.kind == core::ProblemKind::Status
+                                ? QStringLiteral("Failed to load publications: ") + problem.statusText() +
+                                      QStringLiteral(" - ") + problem.body
+                                : core::problemCause(problem)));
+            }
             done(outcome);
         });
 }
