@@ -1,12 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "core/ui/Navigator.h"
-#include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -22,22 +19,6 @@ MainWindow::MainWindow(QWidget* home, QWidget* parent) : QWidget(parent)
     m_snackbars = new core::ui::SnackbarHost(this);
     if (home)
         m_navigator->push(home);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_dropTypedInput || !core::ui::windowHoldsTypedInput(this)) {
-        QWidget::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    QPointer<MainWindow> self(this);
-    core::ui::askBeforeLeaving(this, [self] {
-        if (!self)
-            return;
-        self->m_dropTypedInput = true;
-        self->close();
-    });
 }
 
 void MainWindow::applyWindowOptions()

@@ -9,7 +9,8 @@ class SnackbarHost;
 
 namespace app {
 
-// The program's one window: the route stack, and above it the snackbar area of the window.
+// The program's one window: the route stack, and above it the snackbar area of the window. Closing
+// it while a form holds typed input asks first, as the kit's route stack has every window do.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,13 +21,8 @@ public:
     // Normal title bar, a normal window of 1200 × 800 centred on its screen, titled "TAVIRO".
     void applyWindowOptions();
 
-protected:
-    // Closing the window drops what a form holds typed: that is asked first.
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     core::ui::Navigator* m_navigator = nullptr;
-    bool m_dropTypedInput = false;
     core::ui::SnackbarHost* m_snackbars = nullptr;
 };
 

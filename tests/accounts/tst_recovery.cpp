@@ -381,7 +381,7 @@ private slots:
         TestEnv env;
         Screen screen;
         screen.reachResetPage(env, kEmail);
-        screen.click(QStringLiteral("backButton"));
+        PageDriver::leave(screen.top()->findChild<QAbstractButton*>(QStringLiteral("backButton")));
         QCOMPARE(screen.topName(), QStringLiteral("ForgotPasswordPage"));
         QCOMPARE(screen.field(QStringLiteral("emailField"))->text(), kEmail);
         QVERIFY(screen.submitShown());

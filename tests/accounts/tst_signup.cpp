@@ -369,7 +369,7 @@ private slots:
             return;
         }
 
-        screen.click(QStringLiteral("retourButton"));
+        PageDriver::leave(screen.top()->findChild<QAbstractButton*>(QStringLiteral("retourButton")));
         QTRY_COMPARE(screen.topName(), QStringLiteral("InscriptionPage"));
         for (const QString& name : {QStringLiteral("loginField"), QStringLiteral("emailField"),
                                     QStringLiteral("passwordField"), QStringLiteral("confirmationField")})
@@ -407,7 +407,7 @@ private slots:
         env.server().scriptNext(kStep1, ScriptedReply::respond(200, R"({"success":false,"error":"Non"})"));
         QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         screen.click(QStringLiteral("nextStepButton"));
-        screen.click(QStringLiteral("backButton"));
+        PageDriver::leave(screen.top()->findChild<QAbstractButton*>(QStringLiteral("backButton")));
         QCOMPARE(screen.topName(), QStringLiteral("ConnexionPage"));
         // The refusal comes back to a page that is gone.
         QTRY_COMPARE(answered.count(), 1);
@@ -421,7 +421,7 @@ private slots:
         TestEnv env;
         {
             Screen screen;
-            screen.click(QStringLiteral("backButton"));
+            PageDriver::leave(screen.top()->findChild<QAbstractButton*>(QStringLiteral("backButton")));
             QCOMPARE(screen.nav()->depth(), 1);
             QCOMPARE(screen.top(), screen.login.data());
         }

@@ -462,12 +462,12 @@ private slots:
                  QStringLiteral("Veuillez remplir tous les champs obligatoires."));
         QCOMPARE(env.requestsStarted(), sent);
         // "Quitter" closes with no result: the list says it was cancelled.
-        screen.click(QStringLiteral("quitterButton"));
+        screen.leave(QStringLiteral("quitterButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Saisie de réunion annulée ou échec.")));
         QVERIFY(!screen.dialog());
         PageDriver::settle();
         QVERIFY(screen.openForm());
-        screen.click(QStringLiteral("annulerReunionButton"));
+        screen.leave(QStringLiteral("annulerReunionButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("Saisie de réunion annulée ou échec.")));
     }
 

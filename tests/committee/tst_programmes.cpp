@@ -668,7 +668,7 @@ private slots:
         ProgrammesScreen screen;
         QTRY_VERIFY(screen.settled());
         screen.openForm();
-        screen.click(QStringLiteral("fermerButton"));
+        screen.leave(QStringLiteral("fermerButton"));
         PageDriver::settle();
         QVERIFY(!screen.dialog());
         QCOMPARE(screen.snackbar(), QString());

@@ -719,7 +719,7 @@ private slots:
             QWidget* form = screen.dialog()->content();
             const QRect onWindow(form->mapTo(screen.window(), QPoint(0, 0)), form->size());
             QVERIFY2(screen.window()->rect().contains(onWindow), qPrintable(opener));
-            screen.click(QStringLiteral("fermerButton"));
+            screen.leave(QStringLiteral("fermerButton"));
             QTRY_VERIFY(!screen.dialog());
         }
     }

@@ -1990,6 +1990,133 @@ private slots:
         }
     }
 
+    // A form in a dialog or on a pushed page that holds typed input, or whose save is on its way,
+    // never closes without asking: Escape, its close cross "Fermer" (clicked, pressed by Return or
+    // Space, pressed by a screen reader) and closing the window all bring the one question, and the
+    // form stays with what it holds until the user gives it up. Holding nothing, each closes at once.
+    void aFormNeverClosesWithoutAsking_data()
+    {
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("held");
+        for (const bool pushed : {false, true})
+            for (const char* gesture :
+                 {"Escape", "click", "Return", "Space", "screen reader", "window close"})
+                for (const char* held : {"nothing", "typed", "saving"})
+                    QTest::addRow("%s, %s, %s", pushed ? "pushed page" : "dialog", gesture, held)
+                        << pushed << QString::fromLatin1(gesture) << QString::fromLatin1(held);
+    }
+
+    void aFormNeverClosesWithoutAsking()
+    {
+        QFETCH(bool, pushed);
+        QFETCH(QString, gesture);
+        QFETCH(QString, held);
+        QWidget window;
+        window.resize(600, 500);
+        auto* column = new QVBoxLayout(&window);
+        auto* navigator = new core::ui::Navigator(&window);
+        column->addWidget(navigator);
+        navigator->push(new QLabel(QStringLiteral("Liste")));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* form = new QWidget;
+        form->setFixedSize(420, 300);
+        auto* rows = new QVBoxLayout(form);
+        QToolButton* close =
+            core::ui::roundIconButton(QStringLiteral("close"), Qt::white, QStringLiteral("Fermer"), form);
+        auto* nom = new QLineEdit(form);
+        core::ui::FilledButtonLook look;
+        look.background = core::theme::kBlueDeep;
+        auto* save = new core::ui::FilledButton(QStringLiteral("Enregistrer"), look, form);
+        rows->addWidget(close);
+        rows->addWidget(nom);
+        rows->addWidget(save);
+        int closes = 0;
+        QPointer<core::ui::OverlayDialog> dialog;
+        connect(close, &QToolButton::clicked, form, [&] {
+            ++closes;
+            if (dialog)
+                dialog->finish();
+            else
+                navigator->pop();
+        });
+        connect(save, &QPushButton::clicked, form, [save] { save->setBusy(true); });
+        // What the form puts in a field itself is no input of the user's.
+        nom->setText(QStringLiteral("Yao"));
+        if (pushed)
+            navigator->push(form);
+        else
+            dialog = core::ui::OverlayDialog::show(&window, form);
+        const QPointer<QWidget> shown(form);
+        const auto formShown = [&] {
+            return shown && shown->isVisible() && (pushed ? navigator->top() == form : !dialog->isFinished());
+        };
+        if (held == QLatin1String("typed")) {
+            nom->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(nom, QStringLiteral(" Kouassi"));
+        } else if (held == QLatin1String("saving")) {
+            save->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(save, Qt::Key_Return);
+            QVERIFY(save->isBusy());
+        }
+        const QString kept = nom->text();
+        const qsizetype dialogsBefore = core::ui::OverlayDialog::openDialogs(&window).size();
+
+        if (gesture == QLatin1String("Escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (gesture == QLatin1String("click")) {
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (gesture == QLatin1String("Return") || gesture == QLatin1String("Space")) {
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, gesture == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+        } else if (gesture == QLatin1String("screen reader")) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(close);
+            QVERIFY(reader && reader->actionInterface());
+            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // A press by a screen reader lets the button go a moment later.
+            QTRY_VERIFY(!close->isDown());
+        } else {
+            window.close();
+        }
+        PageDriver::settle();
+
+        const bool byWindow = gesture == QLatin1String("window close");
+        if (held == QLatin1String("nothing")) {
+            QCOMPARE(core::ui::OverlayDialog::openDialogs(&window).size(), byWindow ? dialogsBefore : 0);
+            if (byWindow) {
+                QVERIFY(!window.isVisible());
+            } else {
+                QVERIFY(!formShown());
+                QCOMPARE(closes, 1);
+            }
+            return;
+        }
+        // Asked, and nothing has gone yet.
+        QVERIFY2(window.isVisible() && formShown(), "the form closed without asking");
+        QCOMPARE(closes, 0);
+        QCOMPARE(nom->text(), kept);
+        const QList<core::ui::OverlayDialog*> open = core::ui::OverlayDialog::openDialogs(&window);
+        QCOMPARE(open.size(), dialogsBefore + 1);
+        bool asked = false;
+        for (const QLabel* label : open.last()->content()->findChildren<QLabel*>())
+            asked = asked || label->text() == QStringLiteral("Abandonner la saisie ?");
+        QVERIFY(asked);
+        // Given up, the form leaves as its close cross does, asking nothing more.
+        auto* giveUp = open.last()->findChild<QPushButton*>(QStringLiteral("abandonnerSaisie"));
+        QVERIFY(giveUp);
+        QTest::mouseClick(giveUp, Qt::LeftButton);
+        PageDriver::settle();
+        if (byWindow) {
+            QVERIFY(!window.isVisible());
+        } else {
+            QVERIFY(!formShown());
+            QCOMPARE(closes, 1);
+        }
+    }
+
     // Return on a button drawn inside a picker field's box (one that clears the filter) presses that
     // button; the picker opens by the keys from the field alone.
     void returnOnAButtonInAPickerFieldPressesIt()

@@ -242,7 +242,7 @@ private slots:
         // Cancelling sends nothing; confirming deletes and reloads.
         screen.click(QStringLiteral("supprimerType"));
         QTRY_VERIFY(screen.dialog());
-        screen.click(QStringLiteral("annulerButton"));
+        screen.leave(QStringLiteral("annulerButton"));
         QTRY_VERIFY(!screen.dialog());
         QCOMPARE(env.requestCount(QStringLiteral("supprimer_type_depense.php")), 0);
         PageDriver::settle();
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->toolTip(), QStringLiteral("Retour"));
         const int sent = env.requestsStarted();
-        screen.click(QStringLiteral("backButton"));
+        screen.leave(QStringLiteral("backButton"));
         QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(env.requestCount(QStringLiteral("ajouter_depense.php")), 0);
         QTRY_VERIFY(!screen.find<finances::SaisieDepenseScreen>());

@@ -460,7 +460,7 @@ private slots:
         QTest::keyClick(summary, Qt::Key_Space);
         QTRY_VERIFY(screen.dialog());
         QCOMPARE(screen.find<QLabel>(QStringLiteral("summaryText"))->text(), longSummary);
-        screen.click(QStringLiteral("fermerButton"));
+        screen.leave(QStringLiteral("fermerButton"));
         QTRY_VERIFY(!screen.dialog());
         // The button covers the cell: a click on the cell's text is the button's.
         auto* view = screen.find<QTableView>(QStringLiteral("paginatedTableView"));

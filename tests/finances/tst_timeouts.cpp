@@ -304,7 +304,7 @@ private slots:
         QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QVERIFY(screen.dialog());
         const int listReads = env.requestCount(kTithesList);
-        screen.click(QStringLiteral("annulerButton"));
+        screen.leave(QStringLiteral("annulerButton"));
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(env.requestCount(kTithesList), listReads + 1);
     }
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(env.requestCount(save), 1);
         QVERIFY(screen.dialog());
         const int listReads = env.requestCount(list);
-        screen.click(QStringLiteral("quitterButton"));
+        screen.leave(QStringLiteral("quitterButton"));
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }
@@ -483,7 +483,7 @@ private slots:
         if (closeButton.isEmpty())
             form->finish();
         else
-            QTest::mouseClick(form->findChild<QAbstractButton*>(closeButton), Qt::LeftButton);
+            PageDriver::leave(form->findChild<QAbstractButton*>(closeButton));
         QTRY_VERIFY(!screen.dialog());
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }

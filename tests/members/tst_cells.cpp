@@ -691,7 +691,7 @@ private slots:
         QVERIFY(screen.form());
         env.server().clearRequests();
         const int sent = env.requestsStarted();
-        screen.click(QStringLiteral("quitterButton"));
+        screen.leave(QStringLiteral("quitterButton"));
         QTRY_VERIFY(!screen.form());
         QCOMPARE(env.requestsStarted(), sent);
         QCOMPARE(env.requestCount(kLister), 0);

@@ -379,7 +379,8 @@ private slots:
         QCOMPARE(saves, 1);
     }
 
-    // The close button ends the dialog with no result at any time, a running save included.
+    // The close button ends the dialog with no result at any time, a running save included, once the
+    // entry it would drop is given up.
     void closeButtonEndsWithNoResult()
     {
         TestEnv env;
@@ -387,8 +388,7 @@ private slots:
         screen.fill();
         QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         QTest::mouseClick(screen.save(), Qt::LeftButton);
-        QTest::mouseClick(screen.form->findChild<QToolButton*>(QStringLiteral("closeButton")),
-                          Qt::LeftButton);
+        PageDriver::leave(screen.form->findChild<QToolButton*>(QStringLiteral("closeButton")));
         QTRY_VERIFY(screen.closedWith.has_value());
         QVERIFY(!screen.closedWith->has_value());
         // The save's answer comes back to a form that is gone.

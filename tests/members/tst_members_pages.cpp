@@ -358,7 +358,7 @@ private slots:
         QVERIFY(screen.waitForSnackbar(core::timedOutWriteText(), 10000));
         QCOMPARE(env.requestCount(save), 1);
         const int listReads = env.requestCount(list);
-        screen.click(QStringLiteral("quitterButton"));
+        screen.leave(QStringLiteral("quitterButton"));
         QTRY_COMPARE(env.requestCount(list), listReads + 1);
     }
 

@@ -1120,7 +1120,7 @@ private slots:
         env.server().clearRequests();
         QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
         screen.click(QStringLiteral("enregistrerButton"));
-        screen.click(QStringLiteral("quitterButton"));
+        screen.leave(QStringLiteral("quitterButton"));
         const int sent = env.requestsStarted(); // the save
         // The save's answer comes back to a dialog that is gone.
         QTRY_COMPARE(answered.count(), 1);

@@ -1992,7 +1992,7 @@ private slots:
         // Leaving without saving brings no thanks and sends nothing.
         s.click(QStringLiteral("addMembre"));
         const int sent = env.requestCount(path);
-        s.click(QStringLiteral("cancelButton"));
+        s.leave(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!s.find<national::SaisieMembreBureau>());
         QCOMPARE(env.requestCount(path), sent);
     }

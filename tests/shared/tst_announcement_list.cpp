@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(screen.find<QLineEdit>(QStringLiteral("titreField"))->text(), QStringLiteral("Titre"));
         QCOMPARE(env.requestCount(f.liste), 1);
         // Leaving closes with false, and the list says so.
-        screen.click(QStringLiteral("quitterAnnonceButton"));
+        screen.leave(QStringLiteral("quitterAnnonceButton"));
         QVERIFY(screen.waitForSnackbar(QStringLiteral("La publication a été annulée ou a échoué.")));
     }
 

@@ -7,6 +7,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/TimePicker.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -73,6 +74,28 @@ void PageDriver::click(const QString& name) const
     QVERIFY2(button, qPrintable(name));
     QVERIFY2(button->isVisible(), qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void PageDriver::leave(const QString& name) const
+{
+    auto* button = find<QAbstractButton>(name);
+    QVERIFY2(button, qPrintable(name));
+    QVERIFY2(button->isVisible(), qPrintable(name));
+    leave(button);
+}
+
+void PageDriver::leave(QAbstractButton* button)
+{
+    QVERIFY(button);
+    QWidget* window = button->window();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    for (QAbstractButton* giveUp : window->findChildren<QAbstractButton*>(QStringLiteral("abandonnerSaisie")))
+        if (giveUp->isVisible()) {
+            QTest::mouseClick(giveUp, Qt::LeftButton);
+            settle();
+            return;
+        }
 }
 
 void PageDriver::type(const QString& name, const QString& text) const

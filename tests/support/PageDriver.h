@@ -57,6 +57,11 @@ public:
 
     // Clicks the visible button of that name; the check fails when there is none.
     void click(const QString& name) const;
+    // Clicks the visible button of that name that leaves a form ("Fermer", "Annuler", its back
+    // arrow): a form that holds what was typed asks first ("Abandonner la saisie ?"), and the entry
+    // is then given up, so that the form leaves as the button has it.
+    void leave(const QString& name) const;
+    static void leave(QAbstractButton* button);
     // Clicks into the line edit of that name and types `text` key by key after what it holds.
     void type(const QString& name, const QString& text) const;
 

@@ -29,8 +29,9 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # focused control is not shown whole after a refused save, where a button has neither a text nor an
 # accessible name, where anything under an open form or box (the system's print and file boxes, held
 # open through their test doubles, too) answers a screen reader, where the focus rests on an element
-# with no name, where row actions are named alike, or where a choice list driven by Space, Down and
-# Return takes another entry than the one it showed plainly highlighted.
+# with no name, where row actions are named alike, where a choice list driven by Space, Down and
+# Return takes another entry than the one it showed plainly highlighted, or where a form's button to
+# leave it by, pressed while the form holds what was typed, closes it without asking.
 # One run per group and size, so that the longest (the youth shell, about four and a half minutes at
 # either size under the sanitizers on a busy two-core machine) keeps well within its half hour, and
 # the runs share the cores with the other tests.

@@ -371,7 +371,7 @@ private slots:
         for (QLabel* label : p.top()->findChildren<QLabel*>(QStringLiteral("youthName")))
             shown.append(label->text());
         QCOMPARE(shown, newest.presentJeunes);
-        QTest::mouseClick(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        PageDriver::leave(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")));
         QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
         QVERIFY(env.waitForRequest(kFiches));
 
@@ -524,7 +524,7 @@ private slots:
                  QStringLiteral("Aucun jeune enregistré pour cette activité."));
         QCOMPARE(p.find<QLabel>(QStringLiteral("detailsDate"))->text(),
                  QStringLiteral("Date: Date Inconnue"));
-        QTest::mouseClick(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        PageDriver::leave(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")));
         QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
         p.click(QStringLiteral("deleteSheet"));
@@ -596,7 +596,7 @@ private slots:
         QTRY_COMPARE(p.topName(), QStringLiteral("FichePresenceScreen"));
         QVERIFY(env.waitForRequest(kJeunes));
         env.server().clearRequests();
-        QTest::mouseClick(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+        PageDriver::leave(p.top()->findChild<QToolButton*>(QStringLiteral("closeButton")));
         QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
         QVERIFY(env.waitForRequest(kFiches));
     }

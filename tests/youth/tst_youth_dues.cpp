@@ -1179,7 +1179,7 @@ private slots:
         auto* entry = p.find<youth::SaisieCotisationJeuneScreen>();
         QVERIFY(entry);
         QTRY_VERIFY(!entry->isBusy());
-        p.click(QStringLiteral("backButton"));
+        p.leave(QStringLiteral("backButton"));
         QVERIFY(env.waitUntilQuiet());
         QCOMPARE(env.requestCount(kDues), 2);
     }
@@ -1679,7 +1679,7 @@ private slots:
         // Closed without a save: nothing to show again.
         p.click(QStringLiteral("addTypeButton"));
         QVERIFY(p.find<youth::SaisieTypeCotisationScreenYULMARODovuduz>());
-        p.click(QStringLiteral("closeTypeEntry"));
+        p.leave(QStringLiteral("closeTypeEntry"));
         QVERIFY(env.waitUntilQuiet());
         PageDriver::settle();
         QCOMPARE(env.requestCount(kTypes), 1);
@@ -1692,7 +1692,7 @@ private slots:
         // The dialog stays open after a save; closing it shows the new type.
         QVERIFY(p.find<youth::SaisieTypeCotisationScreenYULMARODovuduz>());
         QCOMPARE(env.requestCount(kTypes), 1);
-        p.click(QStringLiteral("closeTypeEntry"));
+        p.leave(QStringLiteral("closeTypeEntry"));
         QTRY_COMPARE(page->types().size(), 5);
         QStringList labels;
         for (const auto& type : page->types())

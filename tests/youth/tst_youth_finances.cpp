@@ -215,7 +215,7 @@ private slots:
         const int line = QFontMetrics(comment->font()).lineSpacing();
         QCOMPARE(comment->height(), line * 5 + 20);
         const int loads = env.requestCount(kListeDepenses);
-        screen.click(QStringLiteral("backButton"));
+        screen.leave(QStringLiteral("backButton"));
         QTRY_VERIFY(!screen.find<youth::SaisieDepenseScreenYULMARO>());
         PageDriver::settle();
         QCOMPARE(env.requestCount(kListeDepenses), loads);
@@ -709,7 +709,7 @@ private slots:
         const int before = env.requestsStarted();
         screen.click(QStringLiteral("enregistrerButton"));
         QTRY_COMPARE(screen.libelle()->errorText(), QStringLiteral("Veuillez entrer un libellé"));
-        screen.click(QStringLiteral("annulerButton"));
+        screen.leave(QStringLiteral("annulerButton"));
         QTRY_VERIFY(!screen.find<youth::SaisieTypeDepenseScreenYULMARO>());
         PageDriver::settle();
         QCOMPARE(env.requestsStarted(), before);

@@ -224,7 +224,7 @@ private slots:
             QVERIFY(focus && dialog->isAncestorOf(focus));
             QTest::keyClick(focus, Qt::Key_Escape);
         } else if (how == QLatin1String("button")) {
-            s.click(QStringLiteral("closeBilan"));
+            s.leave(QStringLiteral("closeBilan"));
         } else {
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         }

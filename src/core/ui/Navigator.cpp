@@ -24,6 +24,7 @@ Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
     layers::addRouteStack(this);
+    keepInputOnLeaving();
     keepFocusThroughBusy();
     keepFocusInView();
     keepScrolledPartsOffTab();
@@ -64,15 +65,7 @@ void Navigator::keyPressEvent(QKeyEvent* event)
         QWidget* page = top();
         watchTypedInput(page);
         if (QAbstractButton* leave = wayOutOf(page)) {
-            if (!holdsTypedInput(page)) {
-                leave->click();
-                return;
-            }
-            QPointer<QAbstractButton> held(leave);
-            askBeforeDropping(this, [held] {
-                if (held && held->isEnabled())
-                    held->click();
-            });
+            leaveBy(leave);
             return;
         }
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -50,6 +51,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     // What stays above every dialog (the snackbars) rises over this one.
     layers::tell(anyWidgetOfWindow, layers::Change::DialogOpened);
     dialog->watchFields();
+    keepInputOnLeaving();
     keepFocusThroughBusy();
     keepFocusInView();
     keepScrolledPartsOffTab();
@@ -189,21 +191,11 @@ void OverlayDialog::dismiss()
 
 void OverlayDialog::leaveByKeys()
 {
-    QAbstractButton* leave = wayOut();
-    if (!leave) {
-        if (!hasWayOut())
-            dismiss();
-        return; // its button to leave by waits on a request
-    }
-    if (m_options.picksAValue || !holdsTypedInput()) {
-        leave->click();
-        return;
-    }
-    QPointer<QAbstractButton> held(leave);
-    askBeforeDropping(this, [held] {
-        if (held && held->isEnabled())
-            held->click();
-    });
+    if (QAbstractButton* leave = wayOut())
+        leaveBy(leave);
+    else if (!hasWayOut())
+        dismiss();
+    // else its button to leave by waits on a request
 }
 
 namespace {
@@ -349,6 +341,136 @@ void OverlayDialog::watchFields()
 bool OverlayDialog::holdsTypedInput() const
 {
     return !m_options.picksAValue && ui::holdsTypedInput(content());
+}
+
+namespace {
+
+// The form that `button` leaves, while it is a button to leave by: the content of the open dialog
+// that holds it, or the page pushed over its window's first one that holds it; else null.
+QWidget* formLeftBy(const QAbstractButton* button)
+{
+    if (!button || !leavesByName(button))
+        return nullptr;
+    if (DialogLayer* layer = layers::dialogOf(button))
+        return layer->isFinished() ? nullptr : layer->content();
+    for (const QWidget* page = button; page; page = page->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(page->parentWidget());
+        if (stack && layers::isRouteStack(stack))
+            return stack->indexOf(page) > 0 ? const_cast<QWidget*>(page) : nullptr;
+    }
+    return nullptr;
+}
+
+// Whether leaving `form` now drops what its user typed there, or the outcome of a save of it.
+bool leavingDrops(QWidget* form)
+{
+    if (const OverlayDialog* dialog = OverlayDialog::of(form); dialog && dialog->content() == form)
+        return dialog->holdsTypedInput();
+    watchTypedInput(form);
+    return holdsTypedInput(form);
+}
+
+// Asks before `wayOut` is pressed, when leaving its form would drop something: true when it asked,
+// and then presses the button once the user has said so.
+bool askedBeforeLeavingBy(QAbstractButton* wayOut)
+{
+    QWidget* form = formLeftBy(wayOut);
+    if (!form || !leavingDrops(form))
+        return false;
+    QPointer<QAbstractButton> held(wayOut);
+    askBeforeDropping(wayOut, [held] {
+        if (held && held->isEnabled())
+            held->click();
+    });
+    return true;
+}
+
+// The pressing of a form's button to leave it by, and the closing of a window, seen before they act.
+class LeaveGuard : public QObject {
+public:
+    LeaveGuard() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return pressedToLeave(watched, event);
+        case QEvent::Close:
+            return closedHoldingInput(watched, event);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A click, Return or Space on a button to leave a form by that holds input: asked first instead.
+    static bool pressedToLeave(QObject* watched, QEvent* event)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        bool presses = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            presses = mouse->button() == Qt::LeftButton && button->isDown() &&
+                      button->rect().contains(mouse->position().toPoint());
+        } else {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            presses = event->type() == QEvent::KeyPress
+                          ? isConfirmKey(key)
+                          : key->key() == Qt::Key_Space && !key->isAutoRepeat() && button->isDown();
+        }
+        if (!presses || !askedBeforeLeavingBy(button))
+            return false;
+        button->setDown(false);
+        return true;
+    }
+
+    // Closing a window while a form in it holds input: asked first, and closed once the user has
+    // said so.
+    static bool closedHoldingInput(QObject* watched, QEvent* event)
+    {
+        static const char* const kDropping = "_taviroDroppingInput";
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !window->isWindow() || window->property(kDropping).toBool() ||
+            !windowHoldsTypedInput(window))
+            return false;
+        event->ignore();
+        QPointer<QWidget> held(window);
+        askBeforeDropping(window, [held] {
+            if (!held)
+                return;
+            held->setProperty(kDropping, true);
+            held->close();
+            if (held)
+                held->setProperty(kDropping, QVariant());
+        });
+        return true;
+    }
+};
+
+} // namespace
+
+void leaveBy(QAbstractButton* wayOut)
+{
+    if (wayOut && wayOut->isEnabled() && !askedBeforeLeavingBy(wayOut))
+        wayOut->click();
+}
+
+void keepInputOnLeaving()
+{
+    static QPointer<LeaveGuard> guard;
+    if (guard || !qApp)
+        return;
+    guard = new LeaveGuard;
+    // A screen reader's press of the button asks as a click does.
+    layers::checkPresses([](QWidget* control) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        return button && button->isEnabled() && askedBeforeLeavingBy(button);
+    });
 }
 
 QAbstractButton* OverlayDialog::wayOut() const
@@ -541,8 +663,13 @@ OverlayDialog* confirmThenRun(QWidget* anyWidgetOfWindow, const AlertSpec& alert
 bool windowHoldsTypedInput(const QWidget* anyWidgetOfWindow)
 {
     const QList<OverlayDialog*> open = OverlayDialog::openDialogs(anyWidgetOfWindow);
-    return std::any_of(open.cbegin(), open.cend(),
-                       [](const OverlayDialog* dialog) { return dialog->holdsTypedInput(); });
+    if (std::any_of(open.cbegin(), open.cend(),
+                    [](const OverlayDialog* dialog) { return dialog->holdsTypedInput(); }))
+        return true;
+    // A page pushed over the first one is a form of its own.
+    QWidget* page = layers::shownPage(anyWidgetOfWindow);
+    const auto* stack = page ? qobject_cast<const QStackedWidget*>(page->parentWidget()) : nullptr;
+    return stack && stack->indexOf(page) > 0 && leavingDrops(page);
 }
 
 void askBeforeLeaving(QWidget* anyWidgetOfWindow, std::function<void()> leave)

@@ -38,10 +38,10 @@ struct DialogOptions {
 // A dialog drawn inside the window: a translucent barrier over everything, the content centred
 // on it. The result reaches `onClose` once: a value from finish(), or none when a click on the
 // barrier dismissed it. While the user has typed into one of its fields (or picked a value into a
-// field filled by a picker) and it is still there, a click beside does not close it: its own
-// buttons do, so that nothing typed is lost; a content with no button to leave by ("Annuler",
-// "Fermer", "Retour"...) asks first instead. Escape leaves as the content's button to leave by
-// does, asking first while what was typed would be lost; without such a button it does what a
+// field filled by a picker) and it is still there, a click beside does not close it; a content
+// with no button to leave by ("Annuler", "Fermer", "Retour"...) asks first instead. Its button to
+// leave by, pressed while what was typed would be lost (or a save of it runs), asks first too
+// (leaveBy()), and Escape leaves as that button does; without such a button Escape does what a
 // click beside does.
 // It holds the keyboard while open: it opens on its first field (or its default button), Tab
 // cycles within it, Return presses the focused button, and no shortcut of what lies behind acts.
@@ -168,10 +168,20 @@ QAbstractButton* wayOutOf(const QWidget* area);
 bool hasWayOut(const QWidget* area);
 // Asks whether to drop what was typed ("Abandonner la saisie ?"); `drop` runs once the user says so.
 void askBeforeDropping(QWidget* anyWidgetOfWindow, std::function<void()> drop);
+// Leaves the form that `wayOut` leaves (the content of a dialog, a page pushed over the window's
+// first one) as that button does: at once while the form holds nothing the user would lose, else
+// once the user has said so ("Abandonner la saisie ?"), so that a form with typed input or a save
+// on its way never closes without asking.
+void leaveBy(QAbstractButton* wayOut);
+// From now on, for the whole program, a form's button to leave it by asks as leaveBy() does,
+// whether the mouse, a key (Return, Space) or a screen reader presses it, and closing a window
+// asks first while a form in it holds typed input. The dialogs and the route stacks call it as
+// they are made.
+void keepInputOnLeaving();
 
-// Leaving the window (a logout, closing it) drops what is typed in its open dialogs: while one of
-// them holds typed input, asks first ("Abandonner la saisie ?") and runs `leave` once the user has
-// said so; otherwise runs it at once.
+// Leaving the window (a logout, closing it) drops what is typed in its open dialogs and on the page
+// pushed over its first one: while one of them holds typed input, asks first ("Abandonner la
+// saisie ?") and runs `leave` once the user has said so; otherwise runs it at once.
 bool windowHoldsTypedInput(const QWidget* anyWidgetOfWindow);
 void askBeforeLeaving(QWidget* anyWidgetOfWindow, std::function<void()> leave);
 

@@ -119,6 +119,12 @@ bool isOutOfReach(const QWidget* widget)
 
 namespace {
 
+std::function<bool(QWidget*)>& pressCheck()
+{
+    static std::function<bool(QWidget*)> check;
+    return check;
+}
+
 // What a screen reader or another program reaches a control by: the interface Qt gives it, asked
 // through this one, which refuses what would act on the control while it is out of reach and
 // passes all the rest on. It reads the reach at each request: the same control is in reach again
@@ -210,8 +216,11 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (inReach() && own() && own()->actionInterface())
-            own()->actionInterface()->doAction(name);
+        if (!inReach() || !own() || !own()->actionInterface())
+            return;
+        if (name == pressAction() && answeredInPlace())
+            return;
+        own()->actionInterface()->doAction(name);
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
@@ -260,6 +269,11 @@ private:
                                    : nullptr;
     }
     QAccessibleValueInterface* value() const { return own() ? own()->valueInterface() : nullptr; }
+    bool answeredInPlace() const
+    {
+        auto* widget = qobject_cast<QWidget*>(object());
+        return widget && pressCheck() && pressCheck()(widget);
+    }
 
     QAccessible::Id m_own;
 };
@@ -302,6 +316,11 @@ void guardReach()
     // Asked first among the factories: the last one installed is.
     QAccessible::removeFactory(guardedInterface);
     QAccessible::installFactory(guardedInterface);
+}
+
+void checkPresses(std::function<bool(QWidget* control)> check)
+{
+    pressCheck() = std::move(check);
 }
 
 void addRouteStack(QStackedWidget* stack)

@@ -81,6 +81,10 @@ bool isOutOfReach(const QWidget* widget);
 // control says it takes no focus; it looks as it did. The dialogs and the route stacks call it as
 // they are made; controls already made are taken in too.
 void guardReach();
+// From now on, a press of a control in reach by a screen reader or another program is first shown
+// to `check`, which may answer it in the control's place (true): the control is then not pressed.
+// One check for the whole program; a later one takes the place of the earlier.
+void checkPresses(std::function<bool(QWidget* control)> check);
 
 // Takes `stack` as the route stack of its window: the page on its top is what the window shows
 // under its dialogs. The navigator takes its place here once, as it is made.

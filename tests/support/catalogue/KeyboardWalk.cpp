@@ -540,19 +540,27 @@ void judgeTabOrder(const QList<QPointer<QWidget>>& visited, const FormControls& 
         }
 }
 
-// A button of the form that leaves it without saving, by the words of its name.
-bool hasWayOut(const QWidget* form)
+// The buttons of the form that leave it without saving, by the words of their names.
+QList<QAbstractButton*> waysOut(const QWidget* form)
 {
     static const QRegularExpression leaves(
         QStringLiteral("^(annuler|fermer|quitter|retour|back|close|cancel)"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
         if (button->isVisible())
             for (const QString& name :
                  {button->text(), button->accessibleName(), button->toolTip(), button->objectName()})
-                if (leaves.match(name.trimmed()).hasMatch())
-                    return true;
-    return false;
+                if (leaves.match(name.trimmed()).hasMatch()) {
+                    found.append(button);
+                    break;
+                }
+    return found;
+}
+
+bool hasWayOut(const QWidget* form)
+{
+    return !waysOut(form).isEmpty();
 }
 
 // Escape on a form that holds what was typed (`typed`) asks first, as its button to leave by would
@@ -899,8 +907,13 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
             typed = true;
     if (!judgeEscape(window, form, typed, faults) || !held || !controls.save)
         return faults;
-    // A second Return while the save is on its way loses nothing.
+    // Its buttons to leave by ask as Escape does.
     bool gone = false;
+    if (typed)
+        faults += judgeLeavingAsks(window, form, waysOut(form), gone);
+    if (gone || !held || !controls.save)
+        return faults;
+    // A second Return while the save is on its way loses nothing.
     faults += judgeSaveInFlight(env, window, form, controls.save, gone);
     if (gone || !held || !controls.save)
         return faults;

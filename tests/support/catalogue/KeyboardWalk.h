@@ -13,7 +13,7 @@ class TestEnv;
 namespace catalogue {
 
 // What the keyboard alone cannot do in a form: its kind ("tab", "tab order", "opening", "picker",
-// "tab types", "escape", "refused save", "save"), the
+// "tab types", "escape", "leaving", "refused save", "save"), the
 // control it is about, and what was seen.
 struct KeyboardFault {
     QString kind;
@@ -29,10 +29,11 @@ struct KeyboardFault {
 // entry), and a value moved to by a key and picked is the one the next opening starts on. Then it
 // fills the fields it can by typing (a choice by the arrow keys; a search is left empty), ticks the
 // first box of a list to tick by Space; Escape must then ask before it drops what was typed or
-// picked, and otherwise close the form or ask. It reaches the save button by Tab (its view scrolls to
-// it) and saves with Return, the stand-in refusing that first save: the form stays open with the focus
-// on its save button, and a second Return must send the write again. The form may have closed after.
-// Returns what failed, nothing when all held. `openedOn` is where the focus was once the form had
+// picked, and otherwise close the form or ask, and so must each of its buttons to leave by ("Fermer",
+// its close cross), pressed by Return, Space, a click or a screen reader. It reaches the save button by Tab
+// (its view scrolls to it) and saves with Return, the stand-in refusing that first save: the form stays open
+// with the focus on its save button, and a second Return must send the write again. The form may have closed
+// after. Returns what failed, nothing when all held. `openedOn` is where the focus was once the form had
 // opened. `refusal` is what the stand-in answers the refused save (empty: a short refusal of its own).
 QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWidget* openedOn,
                                         const QByteArray& refusal = {});

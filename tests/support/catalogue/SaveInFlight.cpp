@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -161,6 +162,70 @@ QList<KeyboardFault> judgeSaveInFlight(TestEnv& env, QWidget* window, QWidget* f
     }
     if (button && QApplication::focusWidget() == button.data() && !core::theme::hasKeyboardFocus(button))
         fault(QStringLiteral("after the refusal the save has the focus but no focus ring"));
+    return faults;
+}
+
+QList<KeyboardFault> judgeLeavingAsks(QWidget* window, QWidget* form, const QList<QAbstractButton*>& waysOut,
+                                      bool& formGone)
+{
+    QList<KeyboardFault> faults;
+    formGone = false;
+    const QPointer<QWidget> held(form);
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    const QList<QPair<QPointer<QWidget>, QString>> typed = fieldTexts(form);
+    const QList<QPointer<QAbstractButton>> buttons(waysOut.begin(), waysOut.end());
+    for (const QPointer<QAbstractButton>& button : buttons) {
+        const QString name = spokenName(button);
+        for (const QString& gesture : {QStringLiteral("Return"), QStringLiteral("Space"),
+                                       QStringLiteral("a click"), QStringLiteral("a screen reader")}) {
+            if (!held || !button || !button->isVisible() || !button->isEnabled())
+                break;
+            const auto fault = [&faults, &name, &gesture](const QString& detail) {
+                faults.append({QStringLiteral("leaving"), name,
+                               QStringLiteral("pressed by %1, it %2").arg(gesture, detail)});
+            };
+            const qsizetype before = core::ui::OverlayDialog::openDialogs(window).size();
+            if (gesture == QLatin1String("a click")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (gesture == QLatin1String("a screen reader")) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+                if (QAccessibleActionInterface* actions = reader ? reader->actionInterface() : nullptr)
+                    actions->doAction(QAccessibleActionInterface::pressAction());
+                // A press by a screen reader lets the button go a moment later.
+                (void)QTest::qWaitFor([&button] { return !button || !button->isDown(); }, kSaveArrivesMs);
+            } else {
+                button->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button, gesture == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+            }
+            PageDriver::settle();
+            if (!held || !held->isVisible()) {
+                fault(QStringLiteral("closes the form and drops what was typed without asking"));
+                formGone = true;
+                return faults;
+            }
+            for (const auto& [field, text] : typed)
+                if (field && core::ui::fieldText(field) != text) {
+                    fault(QStringLiteral("changes %1 from \"%2\"").arg(described(field), text));
+                    break;
+                }
+            const QList<core::ui::OverlayDialog*> open = core::ui::OverlayDialog::openDialogs(window);
+            QAbstractButton* goOn =
+                open.size() > before
+                    ? open.last()->findChild<QAbstractButton*>(QStringLiteral("continuerSaisie"))
+                    : nullptr;
+            if (!goOn) {
+                fault(open.size() > before ? QStringLiteral("opens a box that does not ask to drop the entry")
+                                           : QStringLiteral("neither asks nor closes the form"));
+                for (qsizetype i = open.size() - 1; i >= before; --i)
+                    open.at(i)->finish();
+            } else {
+                goOn->click();
+            }
+            PageDriver::settle();
+        }
+    }
+    if (held && focusBefore && focusBefore->isVisible())
+        focusBefore->setFocus(Qt::TabFocusReason);
     return faults;
 }
 

@@ -18,6 +18,14 @@ namespace catalogue {
 QList<KeyboardFault> judgeSaveInFlight(TestEnv& env, QWidget* window, QWidget* form, QAbstractButton* save,
                                        bool& formGone);
 
+// Presses each of `waysOut`, the buttons of `form` that leave it without saving ("Fermer", its close
+// cross, "Annuler"), while the form holds what was typed: by Return, by Space, by a click and by a
+// screen reader. Each press must leave the form open with what was typed and ask first, the question
+// then answered by going on with the entry. Returns what failed ("leaving"); `formGone` tells whether
+// the form has gone.
+QList<KeyboardFault> judgeLeavingAsks(QWidget* window, QWidget* form, const QList<QAbstractButton*>& waysOut,
+                                      bool& formGone);
+
 // Once a form has closed, the focus is on a control a screen reader names, never nowhere nor on the
 // frame of the shell's side menu. Returns what failed ("focus after closing").
 QList<KeyboardFault> judgeFocusAfterClosing(QWidget* window);
