@@ -350,6 +350,17 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QVERIFY(env.waitUntilQuiet());
+                PageDriver::settle();
+                // The picker gives the focus back to its field, whole, once the page has done what the
+                // day asked of it (a list read again): the next key goes on from there.
+                QVERIFY2(
+                    QApplication::focusWidget() == edit,
+                    qPrintable(QStringLiteral("the focus is on %1")
+                                   .arg(QApplication::focusWidget()
+                                            ? QString::fromLatin1(
+                                                  QApplication::focusWidget()->metaObject()->className()) +
+                                                  QLatin1Char(' ') + QApplication::focusWidget()->objectName()
+                                            : QStringLiteral("nothing"))));
                 if (move)
                     QVERIFY2(edit->text() != kept, qPrintable(edit->text()));
                 else
