@@ -448,13 +448,10 @@ private slots:
         QVERIFY(p.waitForSnackbar(text));
         QTRY_COMPARE(p.page->shownView(), QStringLiteral("table"));
         QCOMPARE(env.requestCount(kList), 1);
-        // The youth is still there: the focus should be back on the row the user acted on. It is not
-        // yet: the table is hidden behind its skeleton while the deletion runs, so the closing
-        // confirmation finds the row's menu out of sight and gives the focus to the page's first
-        // control, and nothing gives it back once the table shows again.
+        // The youth is still there: the focus is back on the row the user acted on, though the table
+        // was hidden behind its skeleton while the deletion ran.
         PageDriver::settle();
         QWidget* focused = QApplication::focusWidget();
-        QEXPECT_FAIL("", "the focus does not come back to the row once the table shows again", Continue);
         QVERIFY2(focused == menuButton,
                  qPrintable(QStringLiteral("the focus is on %1")
                                 .arg(focused ? QString::fromLatin1(focused->metaObject()->className()) +

@@ -506,6 +506,46 @@ private:
 
 } // namespace
 
+namespace {
+
+// Waits for a control to show again, for giveFocusBackOnceShown; gone once the focus has moved on
+// from where it was put meanwhile, or once it has given the focus back.
+class ShownAgain : public QObject {
+public:
+    ShownAgain(QWidget* control, QWidget* standIn) : QObject(control), m_control(control), m_standIn(standIn)
+    {
+        control->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+            if (old == m_standIn)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_control && event->type() == QEvent::Show) {
+            QWidget* focus = QApplication::focusWidget();
+            if (m_standIn && focus == m_standIn && m_control->isEnabled())
+                m_control->setFocus(kFocusGivenBack);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_control;
+    QPointer<QWidget> m_standIn;
+};
+
+} // namespace
+
+void giveFocusBackOnceShown(QWidget* control, QWidget* standIn)
+{
+    if (control && standIn && control != standIn)
+        new ShownAgain(control, standIn);
+}
+
 void keepFocusThroughBusy()
 {
     static QPointer<FocusReturn> keeper;

@@ -40,6 +40,12 @@ void keepFocusThroughBusy();
 // click.
 inline constexpr Qt::FocusReason kFocusGivenBack = Qt::ActiveWindowFocusReason;
 
+// `control` had the focus before a box opened over it and is out of sight as the box closes (its
+// list hidden behind a skeleton while the box's request ran): the focus, put meanwhile on
+// `standIn`, goes back to `control` as soon as it shows again, unless it has moved from `standIn`
+// by then.
+void giveFocusBackOnceShown(QWidget* control, QWidget* standIn);
+
 // From now on, the control that has the focus is kept wholly in view: when it takes the focus, and
 // again whenever its form is laid out anew (a snackbar takes room at the form's foot, a line comes
 // or goes above it), every scrolled part that holds it scrolls just enough to show it whole. A

@@ -100,6 +100,10 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
             under = layers::shownPage(this);
         if (under)
             focusFirstField(under, true);
+        // What had the focus is only out of sight (its list hidden while the request ran): it takes
+        // the focus back once it shows again.
+        if (under && m_previousFocus && under->isAncestorOf(m_previousFocus) && !m_previousFocus->isVisible())
+            giveFocusBackOnceShown(m_previousFocus, QApplication::focusWidget());
     }
     deleteLater();
     layers::tell(this, layers::Change::ViewChanged);
