@@ -1119,10 +1119,15 @@ private slots:
         screen.openFilledEntry(QStringLiteral("Ama"));
         env.server().clearRequests();
         QSignalSpy answered(&env.backend(), &core::BackendClient::requestEnded);
+        // The save is held until the form has gone: leaving asks first, and the answer must not come
+        // while the question stands.
+        env.server().holdNext(kEnregistrer);
         screen.click(QStringLiteral("enregistrerButton"));
+        QTRY_COMPARE(env.server().heldCount(kEnregistrer), 1);
         screen.leave(QStringLiteral("quitterButton"));
         const int sent = env.requestsStarted(); // the save
         // The save's answer comes back to a dialog that is gone.
+        QVERIFY(env.server().release(kEnregistrer));
         QTRY_COMPARE(answered.count(), 1);
         QCOMPARE(env.requestsStarted(), sent);
         QVERIFY(screen.snackbar().isEmpty());
