@@ -2,6 +2,7 @@
 
 #include "committee/ResumeCulteApi.h"
 #include "committee/ResumeField.h"
+#include "committee/ResumeFormTexts.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
@@ -164,25 +165,10 @@ void ModifierResumeCulte::_modifierCulte()
             });
             return;
         }
-        static const core::FailureTexts texts{
-            .general = QStringLiteral("Réponse API inattendue."),
-            .refusalLeadIn = QStringLiteral("Erreur lors de la mise à jour: "),
-            .messageForm = core::MessageForm::TextOnly,
-            .connection =
-                [](const core::Problem&) {
-                    return QStringLiteral(
-                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
-                },
-            .transport =
-                [](const core::Problem& p) { return QStringLiteral("Erreur inattendue: ") + p.errorText; },
-            .status =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Erreur de connexion au serveur. Statut: ") + p.statusText();
-                },
-            .otherwise =
-                [](const core::Problem& p) { return QStringLiteral("Erreur inattendue: ") + p.description; },
-            .write = true,
-        };
+        static const core::FailureTexts texts =
+            resumeSaveFailureTexts(QStringLiteral("Erreur lors de la mise à jour: "),
+                                   QStringLiteral("Erreur de connexion au serveur. Statut: "),
+                                   QStringLiteral("Erreur inattendue: "));
         const core::Problem& problem = outcome.problem();
         core::diag(QStringLiteral("Exception lors de _modifierCulte: ") + core::problemCause(problem));
         _showSnackBar(texts.text(problem));

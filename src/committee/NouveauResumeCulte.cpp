@@ -2,6 +2,7 @@
 
 #include "committee/ResumeCulteApi.h"
 #include "committee/ResumeField.h"
+#include "committee/ResumeFormTexts.h"
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/ReplyReader.h"
@@ -193,29 +194,10 @@ void NouveauResumeCulte::_enregistrerResume()
                 dialog->finish(QVariant(true));
             return;
         }
-        static const core::FailureTexts texts{
-            .general = QStringLiteral("Réponse API inattendue."),
-            .refusalLeadIn = QStringLiteral("Erreur lors de l'enregistrement : "),
-            .messageForm = core::MessageForm::TextOnly,
-            .connection =
-                [](const core::Problem&) {
-                    return QStringLiteral(
-                        "Votre connexion est inactive. Veuillez vérifier votre connexion Internet.");
-                },
-            .transport =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Une erreur inattendue est survenue: ") + p.errorText;
-                },
-            .status =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Impossible de se connecter au serveur. Code: ") + p.statusText();
-                },
-            .otherwise =
-                [](const core::Problem& p) {
-                    return QStringLiteral("Une erreur inattendue est survenue: ") + p.description;
-                },
-            .write = true,
-        };
+        static const core::FailureTexts texts =
+            resumeSaveFailureTexts(QStringLiteral("Erreur lors de l'enregistrement : "),
+                                   QStringLiteral("Impossible de se connecter au serveur. Code: "),
+                                   QStringLiteral("Une erreur inattendue est survenue: "));
         const core::Problem& problem = outcome.problem();
         core::diag(QStringLiteral("Erreur lors de l'envoi de la requête: ") + core::problemCause(problem));
         core::ui::showFloatingSnackBar(this, texts.text(problem), theme::kRedBright);

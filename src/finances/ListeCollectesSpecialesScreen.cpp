@@ -6,6 +6,7 @@
 #include "finances/FinanceKit.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
@@ -369,10 +370,7 @@ void ListeCollectesSpecialesScreen::_fetchCollectes()
             static const core::FailureTexts texts{
                 .general = QStringLiteral("Aucune collecte spéciale trouvée ou erreur de données."),
                 .messageForm = core::MessageForm::TextOnly,
-                .status =
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur: ") + p.statusText();
-                    },
+                .status = core::statusWords(QStringLiteral("Erreur serveur: ")),
                 .otherwise =
                     [](const core::Problem& p) {
                         return core::format::joined(
@@ -459,10 +457,7 @@ void ListeCollectesSpecialesScreen::_deleteCollecte(const QString& id,
                                // description says why), is told after the page's own words.
                                static const core::FailureTexts texts{
                                    .general = QStringLiteral("Échec de la suppression de la collecte."),
-                                   .status =
-                                       [](const core::Problem& p) {
-                                           return QStringLiteral("Erreur serveur: ") + p.statusText();
-                                       },
+                                   .status = core::statusWords(QStringLiteral("Erreur serveur: ")),
                                    .otherwise =
                                        [](const core::Problem& p) {
                                            return QStringLiteral("Erreur réseau lors de la suppression: ") +

@@ -5,6 +5,7 @@
 #include "finances/FinanceKit.h"
 #include "finances/SaisieDonsScreen.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/ui/AlertCard.h"
@@ -479,10 +480,7 @@ void ListeDonsScreen::_deleteDon(const QString& id, const core::ui::CloseConfirm
                         static const core::FailureTexts texts{
                             .general = QStringLiteral("Échec de la suppression du don."),
                             .status =
-                                [](const core::Problem& p) {
-                                    return QStringLiteral("Erreur serveur lors de la suppression: ") +
-                                           p.statusText();
-                                },
+                                core::statusWords(QStringLiteral("Erreur serveur lors de la suppression: ")),
                             .otherwise =
                                 [](const core::Problem&) {
                                     return QStringLiteral(

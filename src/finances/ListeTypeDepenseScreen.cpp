@@ -2,6 +2,7 @@
 
 #include "finances/SaisieTypeDepenseScreen.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/Outcome.h"
 
 namespace finances {
@@ -30,10 +31,7 @@ ListeTypeDepenseScreen::ListeTypeDepenseScreen(QWidget* parent)
 QString ListeTypeDepenseScreen::loadFailureText(const core::Problem& p) const
 {
     static const core::FailureTexts texts{
-        .status =
-            [](const core::Problem& problem) {
-                return QStringLiteral("Erreur serveur: ") + problem.statusText();
-            },
+        .status = core::statusWords(QStringLiteral("Erreur serveur: ")),
         .otherwise =
             [](const core::Problem& problem) {
                 return QStringLiteral("Erreur réseau ou inattendue: ") +

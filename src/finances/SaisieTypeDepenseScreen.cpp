@@ -1,5 +1,6 @@
 #include "finances/SaisieTypeDepenseScreen.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 
 namespace finances {
@@ -28,10 +29,7 @@ QString SaisieTypeDepenseScreen::failureText(const core::Problem& p) const
 {
     static const core::FailureTexts texts{
         .status =
-            [](const core::Problem& problem) {
-                return QStringLiteral("Erreur serveur: ") + problem.statusText() +
-                       QStringLiteral(". Réponse: ") + problem.body;
-            },
+            core::statusWordsWithBody(QStringLiteral("Erreur serveur: "), QStringLiteral(". Réponse: ")),
         .otherwise =
             [](const core::Problem& problem) {
                 return QStringLiteral("Erreur réseau ou inattendue: ") +

@@ -1,6 +1,7 @@
 #include "national/TableauDeBord.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -222,11 +223,8 @@ const core::FailureTexts& youthFiguresFailureTexts()
         .messageForm = core::MessageForm::AnyValue,
         .connection = [](const core::Problem& p) { return unreachable + core::failureWords(p); },
         .transport = [](const core::Problem& p) { return unreachable + core::failureWords(p); },
-        .status =
-            [](const core::Problem& p) {
-                return QStringLiteral("Erreur serveur: ") + p.statusText() +
-                       QStringLiteral(". Veuillez réessayer plus tard. Réponse: ") + p.body;
-            },
+        .status = core::statusWordsWithBody(QStringLiteral("Erreur serveur: "),
+                                            QStringLiteral(". Veuillez réessayer plus tard. Réponse: ")),
         .notJson = [](const core::Problem& p) { return unreachable + p.description; },
         .shape = [](const core::Problem& p) { return unreachable + p.description; },
     };

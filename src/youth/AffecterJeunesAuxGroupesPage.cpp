@@ -4,6 +4,7 @@
 #include "youth/YouthApi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AppBar.h"
@@ -41,9 +42,8 @@ constexpr int kAffecterRowHeight = 60;
 // none), a status with its code and body after `statusHead`, anything else as a failed load.
 core::FailureTexts affecterLoadTexts(const QString& refused, const QString& statusHead)
 {
-    return groupFailureTexts(
-        refused, [statusHead](const core::Problem& p) { return api::statusLine(statusHead, p); },
-        QStringLiteral("Erreur de connexion lors du chargement des données: "));
+    return groupFailureTexts(refused, core::statusWordsWithBody(statusHead, QStringLiteral(" - ")),
+                             QStringLiteral("Erreur de connexion lors du chargement des données: "));
 }
 
 // Where a row's parts lie, for its painting and for what a new name repaints.
@@ -494,7 +494,7 @@ void AffecterJeunesAuxGroupesPage::_assignYouthToGroup()
         .failureText =
             [](const core::Problem& problem) {
                 static const core::FailureTexts texts =
-                    groupFailureTexts(QStringLiteral("Erreur lors de l'affectation."), groupStatusLine,
+                    groupFailureTexts(QStringLiteral("Erreur lors de l'affectation."), groupStatusLine(),
                                       QStringLiteral("Erreur de connexion: "));
                 return texts.text(problem);
             },

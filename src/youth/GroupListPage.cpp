@@ -122,7 +122,7 @@ void GroupListPage::fetchGroups()
             } else {
                 static const core::FailureTexts texts =
                     groupFailureTexts(QStringLiteral("Erreur inconnue lors de la récupération."),
-                                      groupStatusLine, QStringLiteral("Erreur de connexion: "));
+                                      groupStatusLine(), QStringLiteral("Erreur de connexion: "));
                 m_errorMessage = texts.text(groups.problem());
             }
             if (m_errorMessage)
@@ -210,7 +210,7 @@ void GroupListPage::_deleteGroup(const QString& id, const QString& name)
                                    static const core::FailureTexts texts = [] {
                                        core::FailureTexts group = groupFailureTexts(
                                            QStringLiteral("Erreur inconnue lors de la suppression."),
-                                           groupStatusWithBody, QStringLiteral("Erreur de connexion: "));
+                                           groupStatusWithBody(), QStringLiteral("Erreur de connexion: "));
                                        group.refusalLeadIn = QStringLiteral("Erreur: ");
                                        return group;
                                    }();

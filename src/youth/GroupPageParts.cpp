@@ -2,8 +2,7 @@
 
 #include "core/session/ChurchName.h"
 
-#include "youth/YouthApi.h"
-
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
 #include "core/ui/Theme.h"
@@ -111,15 +110,14 @@ QString groupFailureIcon(const core::Problem& problem)
     }
 }
 
-QString groupStatusLine(const core::Problem& problem)
+core::FailureTexts::Text groupStatusLine()
 {
-    return api::statusLine(QStringLiteral("Erreur serveur: "), problem);
+    return core::statusWordsWithBody(QStringLiteral("Erreur serveur: "), QStringLiteral(" - "));
 }
 
-QString groupStatusWithBody(const core::Problem& problem)
+core::FailureTexts::Text groupStatusWithBody()
 {
-    return QStringLiteral("Erreur serveur: ") + problem.statusText() + QStringLiteral(". Corps: ") +
-           problem.body;
+    return core::statusWordsWithBody(QStringLiteral("Erreur serveur: "), QStringLiteral(". Corps: "));
 }
 
 GroupFailureLook groupFormFailureLook(const core::Problem& problem)

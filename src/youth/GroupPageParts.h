@@ -51,10 +51,10 @@ core::FailureTexts groupFailureTexts(const QString& refused, core::FailureTexts:
 QString groupFailureIcon(const core::Problem& problem);
 
 // A status as most group pages word it: its code, then the body after a dash.
-QString groupStatusLine(const core::Problem& problem);
+core::FailureTexts::Text groupStatusLine();
 
 // A status as the group list's delete and the creation form word it: its code, then the body.
-QString groupStatusWithBody(const core::Problem& problem);
+core::FailureTexts::Text groupStatusWithBody();
 
 // How the group list's delete and the creation form show a failure: a refusal, a status or the
 // line each in a colour and with an icon of its own.

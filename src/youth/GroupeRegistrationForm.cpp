@@ -183,7 +183,7 @@ void GroupeRegistrationForm::_sendGroupData()
             const core::Problem& problem = saved.problem();
             static const core::FailureTexts texts = [] {
                 core::FailureTexts group =
-                    groupFailureTexts(QStringLiteral("Erreur inconnue de l'API."), groupStatusWithBody,
+                    groupFailureTexts(QStringLiteral("Erreur inconnue de l'API."), groupStatusWithBody(),
                                       QStringLiteral("Erreur de connexion: "));
                 group.refusalLeadIn = QStringLiteral("Erreur: ");
                 group.write = true;

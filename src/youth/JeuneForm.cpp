@@ -4,6 +4,7 @@
 
 #include "core/backend/Diagnostics.h"
 #include "core/backend/Errors.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/platform/Camera.h"
 #include "core/platform/ImagePicker.h"
@@ -247,10 +248,7 @@ void JeuneForm::sendJeune(const core::Fields& sent, SaveRequest request, const Q
                 const core::FailureTexts texts{
                     .general = refusedText,
                     .messageForm = core::MessageForm::TextOnly,
-                    .status =
-                        [](const core::Problem& p) {
-                            return QStringLiteral("Erreur serveur: ") + p.statusText();
-                        },
+                    .status = core::statusWords(QStringLiteral("Erreur serveur: ")),
                     .otherwise =
                         [](const core::Problem& p) {
                             return QStringLiteral("Erreur de connexion: ") + core::problemCause(p);

@@ -8,6 +8,7 @@
 #include "youth/YouthUi.h"
 
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/ChoiceField.h"
@@ -63,10 +64,7 @@ const core::FailureTexts kRegisterListTexts{
 const core::FailureTexts kRegisterDeleteTexts{
     .general = QStringLiteral("Échec de la suppression."),
     .messageForm = core::MessageForm::TextOnly,
-    .status =
-        [](const core::Problem& p) {
-            return QStringLiteral("Erreur serveur: ") + p.statusText() + QLatin1Char('.');
-        },
+    .status = core::statusWords(QStringLiteral("Erreur serveur: "), QStringLiteral(".")),
     .otherwise =
         [](const core::Problem& p) {
             return QStringLiteral("Erreur lors de la suppression: ") + core::problemCause(p);

@@ -136,7 +136,7 @@ void ListeJeunesParGroupePage::_fetchGroupedYouth()
                 m_groups = groups.value();
             } else {
                 static const core::FailureTexts texts =
-                    groupFailureTexts(QStringLiteral("Aucun groupe de jeunes trouvé."), groupStatusLine,
+                    groupFailureTexts(QStringLiteral("Aucun groupe de jeunes trouvé."), groupStatusLine(),
                                       QStringLiteral("Erreur de connexion (catch): "));
                 m_errorMessage = texts.text(groups.problem());
             }
@@ -239,7 +239,7 @@ void ListeJeunesParGroupePage::_deleteMemberFromGroup(const GroupMember& member,
                        .failureText =
                            [](const core::Problem& problem) {
                                static const core::FailureTexts texts = groupFailureTexts(
-                                   QStringLiteral("Erreur lors de la suppression."), groupStatusLine,
+                                   QStringLiteral("Erreur lors de la suppression."), groupStatusLine(),
                                    QStringLiteral("Erreur de connexion ou de traitement de la réponse: "));
                                core::diag(QStringLiteral("Erreur de retrait du groupe: ") +
                                           core::problemCause(problem));

@@ -1,5 +1,6 @@
 #include "youth/ListeProgrammesPage.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
@@ -199,30 +200,27 @@ void ListeProgrammesPage::_fetchProgrammes()
     const quint64 ticket = m_load.start();
     m_error.reset();
     render();
-    activities::listProgrammes(
-        *m_church, m_year, this, [this, ticket](const core::Outcome<QList<Programme>>& outcome) {
-            // The body follows the latest load alone.
-            if (!m_load.finish(ticket))
-                return;
-            if (outcome) {
-                m_programmes = outcome.value();
-                render();
-                return;
-            }
-            static const core::FailureTexts texts{
-                .leadIn = QStringLiteral("Erreur: "),
-                // The script's `message` is shown whatever its kind, as its text.
-                .general = QStringLiteral("Échec du chargement des programmes."),
-                .messageForm = core::MessageForm::AnyValue,
-                .status =
-                    [](const core::Problem& problem) {
-                        return QStringLiteral("Erreur serveur: Code ") + problem.statusText() +
-                               QStringLiteral(". Réessayez plus tard.");
-                    },
-            };
-            m_error = texts.text(outcome.problem());
-            render();
-        });
+    activities::listProgrammes(*m_church, m_year, this,
+                               [this, ticket](const core::Outcome<QList<Programme>>& outcome) {
+                                   // The body follows the latest load alone.
+                                   if (!m_load.finish(ticket))
+                                       return;
+                                   if (outcome) {
+                                       m_programmes = outcome.value();
+                                       render();
+                                       return;
+                                   }
+                                   static const core::FailureTexts texts{
+                                       .leadIn = QStringLiteral("Erreur: "),
+                                       // The script's `message` is shown whatever its kind, as its text.
+                                       .general = QStringLiteral("Échec du chargement des programmes."),
+                                       .messageForm = core::MessageForm::AnyValue,
+                                       .status = core::statusWords(QStringLiteral("Erreur serveur: Code "),
+                                                                   QStringLiteral(". Réessayez plus tard.")),
+                                   };
+                                   m_error = texts.text(outcome.problem());
+                                   render();
+                               });
 }
 
 void ListeProgrammesPage::render()
@@ -296,12 +294,9 @@ void ListeProgrammesPage::_deleteProgramme(qint64 id)
                                        .general = core::unexplainedRefusalText(),
                                        .refusalLeadIn = QStringLiteral("Échec de la suppression: "),
                                        .messageForm = core::MessageForm::AnyValue,
-                                       .status =
-                                           [](const core::Problem& p) {
-                                               return QStringLiteral(
-                                                          "Erreur serveur lors de la suppression: Code ") +
-                                                      p.statusText() + QStringLiteral(".");
-                                           },
+                                       .status = core::statusWords(
+                                           QStringLiteral("Erreur serveur lors de la suppression: Code "),
+                                           QStringLiteral(".")),
                                        .otherwise =
                                            [](const core::Problem& p) {
                                                return QStringLiteral("Erreur de connexion: Impossible de "

@@ -2,6 +2,7 @@
 
 #include "youth/SaisieTypeDepenseScreenYULMARO.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/Outcome.h"
 
 namespace youth {
@@ -60,10 +61,7 @@ QString ListeTypeDepenseScreenYULMARO::loadFailureText(const core::Problem& p) c
 QString ListeTypeDepenseScreenYULMARO::deleteFailureText(const core::Problem& p) const
 {
     static const core::FailureTexts texts{
-        .status =
-            [](const core::Problem& problem) {
-                return QStringLiteral("Erreur serveur lors de la suppression: ") + problem.statusText();
-            },
+        .status = core::statusWords(QStringLiteral("Erreur serveur lors de la suppression: ")),
         .otherwise =
             [](const core::Problem&) {
                 return QStringLiteral("Erreur réseau ou inattendue lors de la suppression.");

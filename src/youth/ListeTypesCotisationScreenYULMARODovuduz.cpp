@@ -1,5 +1,6 @@
 #include "youth/ListeTypesCotisationScreenYULMARODovuduz.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "youth/CotisationsApi.h"
 #include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
@@ -327,11 +328,8 @@ void ListeTypesCotisationScreenYULMARODovuduz::_fetchTypesCotisation()
                 static const core::FailureTexts texts{
                     .general = QStringLiteral("Aucun type de cotisation trouvé."),
                     .messageForm = core::MessageForm::AnyValue,
-                    .status =
-                        [](const core::Problem& p) {
-                            return QStringLiteral("Erreur serveur: ") + p.statusText() +
-                                   QStringLiteral(". Réponse: ") + p.body;
-                        },
+                    .status = core::statusWordsWithBody(QStringLiteral("Erreur serveur: "),
+                                                        QStringLiteral(". Réponse: ")),
                     .otherwise =
                         [](const core::Problem&) { return QStringLiteral("Erreur réseau ou inattendue."); },
                 };
@@ -400,56 +398,52 @@ void ListeTypesCotisationScreenYULMARODovuduz::_supprimerTypeCotisation(qint64 i
         cotisations::deleteTypeCotisation(
             id, self,
             core::ui::closeAndReport<Verdict>(
-                close,
-                {
-                    .succeeded =
-                        [self](const Verdict& verdict) {
-                            self->render();
-                            core::ui::AlertSpec success;
-                            success.title = QStringLiteral("Suppression Réussie");
-                            success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
-                            success.message = verdict.message.value_or(
-                                QStringLiteral("Le type de cotisation a été supprimé avec succès."));
-                            success.messageFont = theme::font(theme::kPoppins, 14);
-                            core::ui::AlertAction ok;
-                            ok.label = QStringLiteral("OK");
-                            ok.result = true;
-                            ok.color = theme::kPrimary;
-                            ok.objectName = QStringLiteral("deletedOk");
-                            success.actions = {ok};
-                            success.barrierDismissible = false;
-                            core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
-                                if (self)
-                                    self->_fetchTypesCotisation();
-                            });
-                        },
-                    .failureText =
-                        [](const core::Problem& problem) {
-                            static const core::FailureTexts texts{
-                                .general = QStringLiteral("Échec de la suppression."),
-                                .messageForm = core::MessageForm::TextOnly,
-                                .status =
-                                    [](const core::Problem& p) {
-                                        return QStringLiteral("Erreur serveur lors de la suppression: ") +
-                                               p.statusText();
-                                    },
-                                .otherwise =
-                                    [](const core::Problem&) {
-                                        return QStringLiteral("Erreur réseau lors de la suppression.");
-                                    },
-                            };
-                            core::diag(
-                                QStringLiteral("Erreur lors de la suppression du type de cotisation: ") +
-                                core::problemCause(problem));
-                            return texts.text(problem);
-                        },
-                    .sayFailure =
-                        [self](const QString& text, const core::Problem&) {
-                            self->render();
-                            core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
-                        },
-                    .reload = [self] { self->_fetchTypesCotisation(); },
-                }));
+                close, {
+                           .succeeded =
+                               [self](const Verdict& verdict) {
+                                   self->render();
+                                   core::ui::AlertSpec success;
+                                   success.title = QStringLiteral("Suppression Réussie");
+                                   success.titleFont = theme::font(theme::kPoppins, 20, QFont::DemiBold);
+                                   success.message = verdict.message.value_or(
+                                       QStringLiteral("Le type de cotisation a été supprimé avec succès."));
+                                   success.messageFont = theme::font(theme::kPoppins, 14);
+                                   core::ui::AlertAction ok;
+                                   ok.label = QStringLiteral("OK");
+                                   ok.result = true;
+                                   ok.color = theme::kPrimary;
+                                   ok.objectName = QStringLiteral("deletedOk");
+                                   success.actions = {ok};
+                                   success.barrierDismissible = false;
+                                   core::ui::showAlert(self, success, [self](const std::optional<QVariant>&) {
+                                       if (self)
+                                           self->_fetchTypesCotisation();
+                                   });
+                               },
+                           .failureText =
+                               [](const core::Problem& problem) {
+                                   static const core::FailureTexts texts{
+                                       .general = QStringLiteral("Échec de la suppression."),
+                                       .messageForm = core::MessageForm::TextOnly,
+                                       .status = core::statusWords(
+                                           QStringLiteral("Erreur serveur lors de la suppression: ")),
+                                       .otherwise =
+                                           [](const core::Problem&) {
+                                               return QStringLiteral("Erreur réseau lors de la suppression.");
+                                           },
+                                   };
+                                   core::diag(QStringLiteral(
+                                                  "Erreur lors de la suppression du type de cotisation: ") +
+                                              core::problemCause(problem));
+                                   return texts.text(problem);
+                               },
+                           .sayFailure =
+                               [self](const QString& text, const core::Problem&) {
+                                   self->render();
+                                   core::ui::showSnackbar(self, core::ui::plainSnackbar(text));
+                               },
+                           .reload = [self] { self->_fetchTypesCotisation(); },
+                       }));
     });
 }
 

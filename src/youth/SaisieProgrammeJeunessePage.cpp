@@ -3,6 +3,7 @@
 #include "youth/ActivityApi.h"
 #include "youth/ActivityParts.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/Json.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
@@ -275,11 +276,8 @@ void SaisieProgrammeJeunessePage::_enregistrerProgrammeJeunesse()
                 .general = core::unexplainedRefusalText(),
                 .refusalLeadIn = QStringLiteral("Échec de l'enregistrement: "),
                 .messageForm = core::MessageForm::AnyValue,
-                .status =
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur: Code ") + p.statusText() +
-                               QStringLiteral(". Réessayez plus tard.");
-                    },
+                .status = core::statusWords(QStringLiteral("Erreur serveur: Code "),
+                                            QStringLiteral(". Réessayez plus tard.")),
                 .otherwise =
                     [](const core::Problem&) {
                         return QStringLiteral(

@@ -1,5 +1,6 @@
 #include "youth/SaisieTypeDepenseScreenYULMARO.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 
 namespace youth {
@@ -26,8 +27,7 @@ SaisieTypeDepenseScreenYULMARO::SaisieTypeDepenseScreenYULMARO(QWidget* parent)
 QString SaisieTypeDepenseScreenYULMARO::failureText(const core::Problem& problem) const
 {
     static const core::FailureTexts texts{
-        .status =
-            [](const core::Problem& p) { return QStringLiteral("Erreur serveur: Code ") + p.statusText(); },
+        .status = core::statusWords(QStringLiteral("Erreur serveur: Code ")),
         .otherwise =
             [](const core::Problem&) {
                 return QStringLiteral("Erreur réseau ou inattendue lors de l'ajout.");

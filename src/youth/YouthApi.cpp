@@ -106,11 +106,6 @@ std::optional<QUrl> jeunePhotoUrl(const QString& photo)
     return backend().mediaUrl(QStringLiteral("YULMARO/photo_jeune/") + photo);
 }
 
-QString statusLine(const QString& head, const core::Problem& problem)
-{
-    return head + problem.statusText() + QStringLiteral(" - ") + problem.body;
-}
-
 // --- statistics ---
 
 core::Outcome<BasicDashboardData> readDashboardData(const core::Reply& reply)

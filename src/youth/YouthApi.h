@@ -84,7 +84,4 @@ void supprimerJeuneDuGroupe(qint64 idJeune, qint64 idJeuneParGroupe, QObject* co
 void affecterJeunes(const QStringList& ids, const QString& groupName, const QString& church, QObject* context,
                     Done<Saved> done);
 
-// "`head`<status> - <body>": the text of an answer whose status is not 200.
-QString statusLine(const QString& head, const core::Problem& problem);
-
 } // namespace youth::api

@@ -8,6 +8,7 @@
 
 #include "core/AppContext.h"
 #include "core/backend/Diagnostics.h"
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/format/DateText.h"
 #include "core/format/PlainText.h"
@@ -211,7 +212,7 @@ const core::FailureTexts kLocalExpenseListTexts{
     .general = QStringLiteral("Aucune dépense trouvée."),
     .messageForm = core::MessageForm::TextOnly,
     .transport = [](const core::Problem& p) { return kExpenseNetworkLead + p.errorText; },
-    .status = [](const core::Problem& p) { return QStringLiteral("Erreur serveur: ") + p.statusText(); },
+    .status = core::statusWords(QStringLiteral("Erreur serveur: ")),
     .otherwise = [](const core::Problem& p) { return kExpenseNetworkLead + p.description; },
 };
 

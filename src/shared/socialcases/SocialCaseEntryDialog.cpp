@@ -4,6 +4,7 @@
 #include "shared/socialcases/SocialCaseApi.h"
 
 #include "core/AppContext.h"
+#include "core/backend/FailureEntries.h"
 #include "core/format/DateText.h"
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
@@ -187,11 +188,7 @@ void SocialCaseEntryDialog::_submitForm()
                     [](const core::Problem& p) {
                         return QStringLiteral("Erreur de connexion: ") + p.errorText;
                     },
-                .status =
-                    [](const core::Problem& p) {
-                        return QStringLiteral("Erreur serveur: ") + p.statusText() + QStringLiteral(". ") +
-                               p.body;
-                    },
+                .status = core::statusWordsWithBody(QStringLiteral("Erreur serveur: "), QStringLiteral(". ")),
                 .otherwise =
                     [](const core::Problem& p) {
                         return QStringLiteral("Erreur de connexion: ") + p.description;
