@@ -1607,6 +1607,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         PageDriver::settle();
         QTRY_VERIFY(endsClearOf(list, page->add));
+        // The room and the layout settle: passes of the event loop with nothing new change neither
+        // the list's sight nor the page's margins.
+        const QRect sight = list->viewport()->geometry();
+        const QMargins margins = page->contentsMargins();
+        for (int pass = 0; pass < 20; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(list->viewport()->geometry(), sight);
+            QCOMPARE(page->contentsMargins(), margins);
+        }
 
         QCOMPARE(window.minimumSizeHint().height(), least);
         // Lower than the page and the button's room together, the field above the list still clear

@@ -649,13 +649,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The page, one of its views or what holds one changed (the filter is on those besides the
-        // buttons): where the views reach under the buttons may have changed too.
+        // buttons): where the views reach under the buttons may have changed too. A view given its
+        // place or shown keeps its room at once, before it lays out what it scrolls and before anything
+        // reads where that lies; a change still to be laid out is looked at once it has been.
         const QEvent::Type type = event->type();
         const bool aButton =
             std::any_of(m_floating.begin(), m_floating.end(),
                         [watched](const Floating& floating) { return floating.widget == watched; });
-        if (!aButton && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
-                         type == QEvent::ChildAdded || type == QEvent::LayoutRequest))
+        if (!aButton && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show))
+            keepRoom();
+        else if (!aButton && (type == QEvent::ChildAdded || type == QEvent::LayoutRequest))
             keepRoomLater();
         for (Floating& floating : m_floating) {
             if (watched != floating.widget)
