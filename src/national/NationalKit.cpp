@@ -275,12 +275,6 @@ void StaggeredColumn::setMargins(int side, int top, int spacing)
     place();
 }
 
-void StaggeredColumn::setRoomBelow(int room)
-{
-    m_roomBelow = room;
-    updateGeometry();
-}
-
 QList<QWidget*> StaggeredColumn::cards() const
 {
     QList<QWidget*> built;
@@ -331,7 +325,7 @@ int StaggeredColumn::heightForWidth(int width) const
 {
     const int cardWidth = qMax(0, width - 2 * m_side);
     const int row = const_cast<StaggeredColumn*>(this)->rowHeight(cardWidth);
-    return 2 * m_top + m_roomBelow + m_count * row + qMax(0, m_count - 1) * m_spacing;
+    return 2 * m_top + m_count * row + qMax(0, m_count - 1) * m_spacing;
 }
 
 QSize StaggeredColumn::sizeHint() const

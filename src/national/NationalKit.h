@@ -124,8 +124,6 @@ public:
     void setRows(int count, Build build);
     // The margins at the sides and at the top and bottom, and the space between two cards.
     void setMargins(int side, int top, int spacing);
-    // Room kept below the last card, so that it scrolls clear of a button floating over the list.
-    void setRoomBelow(int room);
     int count() const { return m_count; }
     // The cards built so far, in row order.
     QList<QWidget*> cards() const;
@@ -152,7 +150,6 @@ private:
     QList<QWidget*> m_built; // by row; null until built
     int m_side = 16;
     int m_top = 8;
-    int m_roomBelow = 0;
     int m_spacing = 8;
     int m_measuredWidth = -1;
     int m_rowHeight = 0;

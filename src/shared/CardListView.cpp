@@ -16,7 +16,7 @@ std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& b
 
 core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,
                                        const QString& gridName, int maxCellWidth, qreal aspect,
-                                       int minCellWidth, int trailingSpace)
+                                       int minCellWidth)
 {
     auto* scroll = core::ui::transparentScrollArea(listName, view);
     core::ui::CardGridLook gridLook;
@@ -25,7 +25,6 @@ core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& 
     gridLook.aspect = aspect;
     gridLook.margin = 16;
     gridLook.minCellWidth = minCellWidth;
-    gridLook.trailingSpace = trailingSpace;
     auto* grid = new core::ui::CardGrid(gridLook, scroll);
     grid->setObjectName(gridName);
     scroll->setWidget(grid);

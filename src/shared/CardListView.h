@@ -21,9 +21,9 @@ std::function<QPushButton*(QWidget* parent)> cardListRetryButton(const QColor& b
 
 // The content of a card list's load view: a grid of cells at most `maxCellWidth` wide, `aspect`
 // times as wide as high, 20 px apart with a 16 px margin, in a transparent scroll area; fewer columns
-// rather than cells narrower than `minCellWidth`, and `trailingSpace` after the last row.
+// rather than cells narrower than `minCellWidth`.
 core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& listName,
                                        const QString& gridName, int maxCellWidth, qreal aspect,
-                                       int minCellWidth = 0, int trailingSpace = 0);
+                                       int minCellWidth = 0);
 
 } // namespace shared

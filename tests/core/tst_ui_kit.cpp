@@ -1548,6 +1548,86 @@ private slots:
         QVERIFY((inWindow().center() - QRect(QPoint(0, 0), from).center()).manhattanLength() <= 2);
     }
 
+    // A page whose list fills it under a floating add button, as the expense categories in a dialog
+    // that follows a low window: the room the button asks is kept below the list's sight, so that
+    // the page asks its window for no more height than it did without the button, while the last
+    // row's button, scrolled to, still shows clear of it.
+    void floatingRoomAsksNoMoreHeight_data()
+    {
+        QTest::addColumn<bool>("recycling");
+        QTest::newRow("scroll area of cards") << false;
+        QTest::newRow("recycling list") << true;
+    }
+
+    void floatingRoomAsksNoMoreHeight()
+    {
+        QFETCH(bool, recycling);
+        QWidget window;
+        auto* windowColumn = new QVBoxLayout(&window);
+        windowColumn->setContentsMargins(0, 0, 0, 0);
+        auto* page = new PageWithFloatingAdd;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(QStringLiteral("Types de Dépense"), page);
+        title->setFixedHeight(64);
+        column->addWidget(title);
+        column->addWidget(new QLineEdit(page));
+        const auto card = [](QWidget* parent) {
+            auto* item = new QWidget(parent);
+            item->setFixedHeight(60);
+            auto* row = new QHBoxLayout(item);
+            row->addWidget(new QLabel(QStringLiteral("Catégorie"), item), 1);
+            row->addWidget(new QToolButton(item));
+            return item;
+        };
+        QAbstractScrollArea* list = nullptr;
+        if (recycling) {
+            auto* rows = new core::ui::RecyclingList(
+                card, [](QWidget*, int) {}, [](int, int) { return 60; }, page);
+            rows->setCount(20);
+            list = rows;
+        } else {
+            auto* cards = new QWidget;
+            auto* cardColumn = new QVBoxLayout(cards);
+            for (int type = 1; type <= 20; ++type)
+                cardColumn->addWidget(card(cards));
+            auto* area = new QScrollArea(page);
+            area->setWidgetResizable(true);
+            area->setWidget(cards);
+            list = area;
+        }
+        column->addWidget(list, 1);
+        windowColumn->addWidget(page);
+        const int least = window.minimumSizeHint().height();
+        page->add = new QPushButton(QStringLiteral("Ajouter"), page);
+        page->add->resize(56, 56);
+        core::ui::keepClearOfSnackbars({page->add});
+        window.resize(700, 420);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        QTRY_VERIFY(endsClearOf(list, page->add));
+        // The room and the layout settle: passes of the event loop with nothing new change neither
+        // the list's sight nor the page's margins.
+        const QRect sight = list->viewport()->geometry();
+        const QMargins margins = page->contentsMargins();
+        for (int pass = 0; pass < 20; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(list->viewport()->geometry(), sight);
+            QCOMPARE(page->contentsMargins(), margins);
+        }
+
+        QCOMPARE(window.minimumSizeHint().height(), least);
+        // Lower than the page and the button's room together, the field above the list still clear
+        // of the button: the window keeps the height it is given.
+        const int low = least + 60;
+        window.resize(700, low);
+        PageDriver::settle();
+        QCOMPARE(window.height(), low);
+        QTRY_VERIFY(endsClearOf(list, page->add));
+    }
+
     // A page whose list fills it under a title bar that holds no control (the expense categories): the
     // free band over the title is no place for a message; it shows at the page's foot, which the page
     // gives up for it, and covers nothing.

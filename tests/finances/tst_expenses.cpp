@@ -356,7 +356,7 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QSize>("dialog");
         QTest::newRow("wide") << QSize(1200, 800) << QSize(700, 450);
-        QTest::newRow("wide, low") << QSize(700, 460) << QSize(620, 412);
+        QTest::newRow("wide, low") << QSize(700, 420) << QSize(620, 372);
         QTest::newRow("narrow") << QSize(500, 800) << QSize(420, 640);
     }
 

@@ -377,6 +377,10 @@ private slots:
         MeetingScreen screen(f);
         screen.window()->resize(550, 545);
         QTRY_VERIFY(screen.loaded());
+        // The first answer may come while the page still asks for its church: what is judged is the
+        // list once its cards show.
+        QTRY_COMPARE(screen.content(), QStringLiteral("reunionsList"));
+        QVERIFY(!screen.cards().isEmpty());
         PageDriver::settle();
         QTRY_VERIFY(endsClearOf(screen.find<QScrollArea>(QStringLiteral("reunionsList")),
                                 screen.find<QWidget>(QStringLiteral("ajouterReunionButton"))));

@@ -80,7 +80,7 @@ QList<int> CardGrid::rowHeightsFor(int width) const
 int CardGrid::heightForWidth(int width) const
 {
     const QList<int> rows = rowHeightsFor(width);
-    int height = 2 * m_look.margin + m_look.trailingSpace + qMax(0, int(rows.size()) - 1) * m_look.gap;
+    int height = 2 * m_look.margin + qMax(0, int(rows.size()) - 1) * m_look.gap;
     for (int row : rows)
         height += row;
     return height;

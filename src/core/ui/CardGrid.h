@@ -7,11 +7,10 @@ namespace core::ui {
 
 struct CardGridLook {
     int maxCellWidth = 300;
-    int gap = 20;          // between cells, in both directions
-    qreal aspect = 1.0;    // a cell's width divided by its height
-    int margin = 0;        // around the cells
-    int minCellWidth = 0;  // fewer columns rather than cells narrower than this (one column at least)
-    int trailingSpace = 0; // room after the last row, for a button floating over the list's foot
+    int gap = 20;         // between cells, in both directions
+    qreal aspect = 1.0;   // a cell's width divided by its height
+    int margin = 0;       // around the cells
+    int minCellWidth = 0; // fewer columns rather than cells narrower than this (one column at least)
     // A row as tall as its tallest card needs at the cells' width, never shorter than the aspect
     // gives: a card that grows (a text unfolded) pushes the rows below it down instead of being cut.
     bool rowsGrowToFit = false;

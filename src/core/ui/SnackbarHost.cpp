@@ -60,8 +60,11 @@ const char* const kRisenBy = "snackbarRisenBy";
 // Between a snackbar and what gave up room for it, or a button standing above it; and between the
 // buttons floating over a page and what the page lays out above them.
 constexpr int kRoomGap = 8;
-// The room at its foot a page keeps for the buttons floating over it, in its bottom margin.
+// The room at its foot a page keeps for the buttons floating over it, in its bottom margin, while what
+// it lays out there does not scroll (a row of buttons under a form).
 const char* const kFloatingRoom = "floatingButtonsRoom";
+// The room a view that scrolls keeps for them below its sight, in its viewport's bottom margin.
+const char* const kFloatingSightRoom = "floatingButtonsSightRoom";
 
 int floatingRoomOf(const QWidget* page)
 {
@@ -90,6 +93,38 @@ void keepFloatingRoom(QWidget* page, int room)
     const QMargins own = withoutFloatingRoom(page->contentsMargins(), page);
     page->setProperty(kFloatingRoom, room);
     page->setContentsMargins(withFloatingRoom(own, page));
+}
+
+// The margins around a scroll area's viewport, which only the area itself may read and set: reached
+// through a class of the area's own kind, whose pointers to those members are the area's.
+class ViewportMargins : public QAbstractScrollArea {
+public:
+    static QMargins of(const QAbstractScrollArea* area)
+    {
+        using Getter = QMargins (QAbstractScrollArea::*)() const;
+        const Getter getter = &ViewportMargins::viewportMargins;
+        return (area->*getter)();
+    }
+    static void set(QAbstractScrollArea* area, const QMargins& margins)
+    {
+        using Setter = void (QAbstractScrollArea::*)(const QMargins&);
+        const Setter setter = &ViewportMargins::setViewportMargins;
+        (area->*setter)(margins);
+    }
+};
+
+// Has `view` keep `room` below its sight: its viewport ends that much higher, so that what it scrolls
+// never shows under the room, while the view, and so the page around it, asks no more height of its
+// window. The rest of its viewport's margins stays as the view set it.
+void keepSightRoom(QAbstractScrollArea* view, int room)
+{
+    const int kept = view->property(kFloatingSightRoom).toInt();
+    if (room == kept)
+        return;
+    QMargins margins = ViewportMargins::of(view);
+    margins.setBottom(qMax(0, margins.bottom() - kept) + room);
+    view->setProperty(kFloatingSightRoom, room);
+    ViewportMargins::set(view, margins);
 }
 
 // What a snackbar must never cover: a control, and a scroll bar.
@@ -184,10 +219,10 @@ QRect rowsIn(const QAbstractItemView* view, const QWidget* top)
 }
 
 // Where the controls of `reachable` show in `top`, but those of `host` and the buttons that step aside
-// themselves: a view that scrolls what a person works counts whole, and is also added to `scrolling`
-// when given.
+// themselves: a view that scrolls what a person works counts whole (the room below its sight and its
+// bars included), and is also added to `scrolling`.
 QList<QRect> controlsShownIn(const QWidget* reachable, const QWidget* top, const QWidget* host,
-                             QList<QRect>* scrolling)
+                             QList<QRect>& scrolling)
 {
     QList<QRect> rects;
     if (!top)
@@ -200,9 +235,9 @@ QList<QRect> controlsShownIn(const QWidget* reachable, const QWidget* top, const
         const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
         const auto* view = qobject_cast<const QAbstractItemView*>(widget);
         if (area && !keptClear(widget) && scrollsControls(area)) {
-            rect = shownIn(area->viewport(), top);
-            if (scrolling && !rect.isEmpty())
-                scrolling->append(rect);
+            rect = shownIn(area, top);
+            if (!rect.isEmpty())
+                scrolling.append(rect);
         } else if (view && !qobject_cast<const QHeaderView*>(view)) {
             rect = rowsIn(view, top);
         } else if (keptClear(widget)) {
@@ -402,7 +437,7 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
     // stand far from the foot, at the top of a page whose list fills it; the page makes room at its
     // foot instead.
     QList<QRect> scrolling;
-    const QList<QRect> controls = controlsShownIn(reachableArea(), parentWidget(), this, &scrolling);
+    const QList<QRect> controls = controlsShownIn(reachableArea(), parentWidget(), this, scrolling);
     QRect placed = bottom;
     for (int step = 0; step < 256; ++step) {
         int top = placed.bottom() + 1;
@@ -434,11 +469,6 @@ QRect SnackbarHost::placementFor(const QRect& windowRect) const
     // None: at the foot, once what is in view has made room for it.
     m_wantsRoom = true;
     return bottom;
-}
-
-QList<QRect> SnackbarHost::controlsInView() const
-{
-    return controlsShownIn(reachableArea(), parentWidget(), this, nullptr);
 }
 
 QWidget* SnackbarHost::reachableArea() const
@@ -618,6 +648,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The page, one of its views or what holds one changed (the filter is on those besides the
+        // buttons): where the views reach under the buttons may have changed too. A view given its
+        // place or shown keeps its room at once, before it lays out what it scrolls and before anything
+        // reads where that lies; a change still to be laid out is looked at once it has been.
+        const QEvent::Type type = event->type();
+        const bool aButton =
+            std::any_of(m_floating.begin(), m_floating.end(),
+                        [watched](const Floating& floating) { return floating.widget == watched; });
+        if (!aButton && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show))
+            keepRoom();
+        else if (!aButton && (type == QEvent::ChildAdded || type == QEvent::LayoutRequest))
+            keepRoomLater();
         for (Floating& floating : m_floating) {
             if (watched != floating.widget)
                 continue;
@@ -681,37 +723,140 @@ private:
         return liftAbove(m_host->geometry(), buttons);
     }
 
-    // The page the buttons float over, which keeps room at its foot for them (keepRoom): one they
-    // have left gives it back.
+    // The page the buttons float over, which keeps room for them (keepRoom): a page they have left
+    // gives it back, and so do its views.
     void followPage()
     {
         QWidget* page = m_floating.first().widget ? m_floating.first().widget->parentWidget() : nullptr;
         if (page == m_page)
             return;
-        if (m_page)
+        for (const QPointer<QAbstractScrollArea>& view : std::as_const(m_keeping))
+            if (view)
+                keepSightRoom(view, 0);
+        m_keeping.clear();
+        if (m_page) {
             keepFloatingRoom(m_page, 0);
+            m_page->removeEventFilter(this);
+        }
         m_page = page;
+        if (m_page)
+            m_page->installEventFilter(this);
     }
 
-    // Keeps room at the page's foot for the buttons, as they rest: what the page lays out ends above
-    // the highest of them, so that none ever lies over a control of the page, at any scroll position
-    // of what it holds, and the last row of a list it holds shows whole above them. A button the page
-    // has not yet put at its foot (not inside it, or standing higher than half its height) asks for
-    // no room yet; a hidden one asks for none.
+    // The view that scrolls `widget` in the page: the outermost view holding it that is not a control
+    // itself (a multi-line field is one), or `widget` itself when it is such a view; null when nothing
+    // of the page scrolls it, or when it stands in a window of its own (a list that pops up).
+    QAbstractScrollArea* viewScrolling(QWidget* widget, bool* ownWindow) const
+    {
+        QAbstractScrollArea* scrolling = nullptr;
+        *ownWindow = false;
+        for (QWidget* holder = widget; holder && holder != m_page; holder = holder->parentWidget()) {
+            if (holder->isWindow()) {
+                *ownWindow = true;
+                return nullptr;
+            }
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(holder); view && !isControl(view))
+                scrolling = view;
+        }
+        return scrolling;
+    }
+
+    bool ofAButton(const QWidget* widget) const
+    {
+        return std::any_of(m_floating.begin(), m_floating.end(), [widget](const Floating& floating) {
+            return floating.widget && (floating.widget == widget || floating.widget->isAncestorOf(widget));
+        });
+    }
+
+    // Keeps room for the buttons, as they rest, where the page's foot under them is: what the page
+    // lays out ends above the highest of them, so that none ever lies over a control of the page at any
+    // scroll position, and the last row of a list shows whole above them. The room is kept below the
+    // sight of each view of the page that scrolls and reaches under them, so that the page asks no more
+    // height of its window than it did without the buttons; only a control that does not scroll, under
+    // them, has the page keep the room in its bottom margin, as high as the page's layout then is.
+    // A button the page has not yet put at its foot (not inside it, or standing higher than half its
+    // height) asks for no room yet; a hidden one asks for none.
     void keepRoom()
     {
+        m_roomPending = false;
         if (!m_page)
             return;
-        int room = 0;
+        QList<QRect> resting;
         for (const Floating& floating : m_floating) {
             if (!floating.widget || floating.widget->isHidden() || floating.widget->parentWidget() != m_page)
                 continue;
-            const QRect resting(floating.resting(), floating.widget->size());
-            if (!m_page->rect().contains(resting) || resting.top() < m_page->height() / 2)
-                continue;
-            room = qMax(room, m_page->height() - resting.top() + kRoomGap);
+            const QRect rest(floating.resting(), floating.widget->size());
+            if (m_page->rect().contains(rest) && rest.top() >= m_page->height() / 2)
+                resting.append(rest);
         }
-        keepFloatingRoom(m_page, room);
+        // The room what stands at `at` in the page asks for below its sight, from above the highest
+        // button across it down to its foot; and the room at the page's foot those buttons ask for.
+        const auto sightRoomFor = [&resting](const QRect& at) {
+            int room = 0;
+            for (const QRect& button : std::as_const(resting)) {
+                if (button.left() <= at.right() && button.right() >= at.left())
+                    room = qMax(room, at.bottom() + 1 - (button.top() - kRoomGap));
+            }
+            return room;
+        };
+        const auto footRoomFor = [this, &resting](const QRect& at) {
+            int room = 0;
+            for (const QRect& button : std::as_const(resting)) {
+                if (button.left() <= at.right() && button.right() >= at.left() &&
+                    at.bottom() >= button.top() - kRoomGap)
+                    room = qMax(room, m_page->height() - button.top() + kRoomGap);
+            }
+            return room;
+        };
+        const int pageRoom = floatingRoomOf(m_page);
+        int fixedRoom = 0;
+        QList<QAbstractScrollArea*> views;
+        for (QWidget* widget : m_page->findChildren<QWidget*>()) {
+            bool ownWindow = false;
+            QAbstractScrollArea* view = viewScrolling(widget, &ownWindow);
+            if (ownWindow || ofAButton(widget))
+                continue;
+            if (view == widget)
+                views.append(view);
+            else if (!view && isControl(widget) && widget->isVisibleTo(m_page))
+                // Where it stands without the room the page keeps: the margin lifts what stands at
+                // its foot by as much.
+                fixedRoom = qMax(fixedRoom, footRoomFor(rectIn(widget, m_page).translated(0, pageRoom)));
+        }
+        keepFloatingRoom(m_page, fixedRoom);
+        QList<QPointer<QAbstractScrollArea>> keeping;
+        for (QAbstractScrollArea* view : std::as_const(views)) {
+            watch(view);
+            const QRect at = rectIn(view, m_page);
+            const int room = qBound(0, sightRoomFor(at), at.height());
+            keepSightRoom(view, room);
+            if (room > 0)
+                keeping.append(view);
+        }
+        // A view that has left the page, or now lies inside another, keeps no room for the buttons.
+        for (const QPointer<QAbstractScrollArea>& view : std::as_const(m_keeping))
+            if (view && !keeping.contains(view))
+                keepSightRoom(view, 0);
+        m_keeping = keeping;
+    }
+
+    // Hears of `view` and of what holds it in the page moving, changing size or showing: where the view
+    // reaches then is known once that is done.
+    void watch(QAbstractScrollArea* view)
+    {
+        for (QWidget* holder = view; holder && holder != m_page; holder = holder->parentWidget())
+            holder->installEventFilter(this);
+    }
+
+    void keepRoomLater()
+    {
+        if (m_roomPending)
+            return;
+        m_roomPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_roomPending)
+                keepRoom();
+        });
     }
 
     // Moves only the buttons whose lift changes, and only shown ones, so that a button is never
@@ -738,6 +883,9 @@ private:
 
     QList<Floating> m_floating;
     QPointer<QWidget> m_page;
+    // The views of the page keeping room for the buttons.
+    QList<QPointer<QAbstractScrollArea>> m_keeping;
+    bool m_roomPending = false;
     QPointer<SnackbarHost> m_host;
     bool m_moving = false;
 };

@@ -99,9 +99,6 @@ private:
     // Finds the snackbar's place again, and makes room for it where no free band is left.
     void place();
     QRect placementFor(const QRect& windowRect) const;
-    // Where the controls in view show, in the host's parent: those of the dialog on top while one is
-    // open. A view that scrolls counts whole; the buttons that step aside themselves are left out.
-    QList<QRect> controlsInView() const;
     // Where the controls a snackbar must leave clear are: the dialog on top while one is open.
     QWidget* reachableArea() const;
     // What gives up room at its foot when the snackbar finds no free band: the dialog on top, the
@@ -134,8 +131,9 @@ private:
 
 // Keeps `floating` (buttons a page lays over itself at its foot, all of one page) clear of the snackbars
 // over them (the window's, or those of an area holding them that has its own): they rise together above one
-// across them, and go back once it has gone. Their page keeps room at its foot for them (a bottom margin):
-// what it lays out, a list it scrolls too, ends above them, so that they never lie over a control of it.
+// across them, and go back once it has gone. Each view of their page that scrolls and reaches under them
+// keeps room for them below its sight (its viewport ends above them), so that they never lie over a
+// control of it at any scroll position, and the page asks no more height of its window for them.
 void keepClearOfSnackbars(const QList<QWidget*>& floating);
 
 } // namespace core::ui
