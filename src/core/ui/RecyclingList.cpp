@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -31,6 +32,11 @@ QList<QWidget*> tabStopsOf(QWidget* item)
 constexpr int kRowInViewMargin = 8;
 
 } // namespace
+
+RecyclingList::RecyclingList(Create create, Bind bind, QWidget* parent)
+    : RecyclingList(std::move(create), std::move(bind), Height(), parent)
+{
+}
 
 RecyclingList::RecyclingList(Create create, Bind bind, Height height, QWidget* parent)
     : QAbstractScrollArea(parent), m_create(std::move(create)), m_bind(std::move(bind)),
@@ -285,7 +291,7 @@ void RecyclingList::measureInSight()
     // The width is read for each row: a scroll of the page may show its scroll bar and narrow the list,
     // which forgets the heights measured so far.
     const auto measure = [this](int row) {
-        const int height = std::max(0, m_height(row, itemWidth()));
+        const int height = std::max(0, rowHeight(row, itemWidth()));
         m_heights[row] = height;
         m_measuredTotal += height;
         ++m_measuredRows;
@@ -338,6 +344,38 @@ void RecyclingList::measureInSight()
         if (m_tops.at(anchor) != anchorTop || m_tops.last() != bottom)
             scrollSightTo(m_tops.at(anchor) - offset, toEnd);
     }
+}
+
+int RecyclingList::rowHeight(int row, int width)
+{
+    return m_height ? m_height(row, width) : measureByItem(row, width);
+}
+
+int RecyclingList::measureByItem(int row, int width)
+{
+    if (!m_gauge) {
+        // Beside the view, not in it: what looks for the rows' items among the view's children (the
+        // list itself, a walk of its rows) never meets it.
+        m_gauge = m_create(this);
+        m_gauge->hide();
+        // Its fonts and margins as the items on screen have them from their style.
+        m_gauge->ensurePolished();
+    }
+    // At the width the row's item will have before it is bound, as the items are placed, so that
+    // what the item fits to its width (a text it shortens) is measured as it will show.
+    m_gauge->resize(width, std::max(1, m_gauge->height()));
+    renewRowScope(m_gauge);
+    m_bind(m_gauge, row);
+    // A widget that never shows never lays itself out: the sizes its layouts keep of their parts
+    // (a line of the item whose text or visibility the row changed) are thrown away here, else the
+    // row would be measured with those of the row bound before it.
+    for (QWidget* part : m_gauge->findChildren<QWidget*>())
+        part->updateGeometry();
+    for (QLayout* layout : m_gauge->findChildren<QLayout*>())
+        layout->invalidate();
+    const int height =
+        m_gauge->hasHeightForWidth() ? m_gauge->heightForWidth(width) : m_gauge->sizeHint().height();
+    return std::clamp(height, m_gauge->minimumHeight(), m_gauge->maximumHeight());
 }
 
 void RecyclingList::placeItems()
