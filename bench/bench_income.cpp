@@ -149,21 +149,26 @@ double scrollMs(QWidget& window, core::ui::RecyclingList* list, const char* what
     QList<double> steps;
     QElapsedTimer all;
     all.start();
-    // The end moves as the records come into sight: the scroll goes on until it stays there.
-    while (bar->value() < bar->maximum() && steps.size() < 100000) {
+    // The end moves as the records come into sight: the scroll goes on until it stays there, or
+    // until a step no longer takes it further down.
+    while (bar->value() < bar->maximum() && steps.size() < 20000) {
+        const int from = bar->value();
         QElapsedTimer timer;
         timer.start();
-        bar->setValue(bar->value() + bar->pageStep());
+        bar->setValue(from + bar->pageStep());
         QCoreApplication::processEvents();
         window.repaint();
         steps.append(elapsedMs(timer));
+        if (bar->value() <= from)
+            break;
     }
+    const int last = list->visibleItems().isEmpty() ? -1 : list->rowOf(list->visibleItems().constLast());
     const double total = elapsedMs(all);
     const double slowest = steps.isEmpty() ? 0 : *std::max_element(steps.cbegin(), steps.cend());
     std::fprintf(g_figures,
-                 "%s: %d records scrolled through in %lld views: %.0f ms, a view %.2f ms (median), "
-                 "%.2f ms at the slowest\n",
-                 what, kRecords, qlonglong(steps.size()), total, medianOf(steps), slowest);
+                 "%s: %d records scrolled through in %lld views (last in sight: %d): %.0f ms, a view "
+                 "%.2f ms (median), %.2f ms at the slowest\n",
+                 what, kRecords, qlonglong(steps.size()), last + 1, total, medianOf(steps), slowest);
     return slowest;
 }
 

@@ -3412,17 +3412,24 @@ private slots:
                                         .arg(card->width())));
                 if (i > 0)
                     QCOMPARE(card->y(), items.at(i - 1)->geometry().bottom() + 1 + 6);
+                // Its parts stand where its row has them, inside it, as soon as it is bound.
+                for (const QWidget* part : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    QVERIFY2(part->isHidden() || card->rect().contains(part->geometry()),
+                             qPrintable(QStringLiteral("row %1: %2 runs past its card")
+                                            .arg(row)
+                                            .arg(part->objectName())));
                 if (heights)
                     heights->insert(row, card->height());
             }
         };
         // From the top to the end, a view at a time: each row is measured as it first comes into sight.
         QScrollBar* bar = list->verticalScrollBar();
-        for (int step = 0; step < 200; ++step) {
-            checkRowsInSight(&heightAt420);
-            if (QTest::currentTestFailed() || bar->value() == bar->maximum())
-                break;
+        checkRowsInSight(&heightAt420);
+        for (int step = 0; step < 200 && !QTest::currentTestFailed() && bar->value() < bar->maximum();
+             ++step) {
+            // Judged before the events the binding posted have run, as Tab judges a row it brings in.
             bar->setValue(bar->value() + bar->pageStep());
+            checkRowsInSight(&heightAt420);
             PageDriver::settle();
         }
         if (QTest::currentTestFailed())

@@ -249,6 +249,8 @@ private slots:
         for (const char* page : {"dons", "collectes", "dimes"})
             for (const int width : {800, 1400})
                 QTest::addRow("%s %d", page, width) << QString::fromLatin1(page) << width;
+        // The stand-in's many donations, one after another as Tab brings them into sight.
+        QTest::addRow("dons in the stand-in 530") << QStringLiteral("dons in the stand-in") << 530;
     }
     void cardsAreAsHighAsTheirLayout()
     {
@@ -256,12 +258,18 @@ private slots:
         QFETCH(int, width);
         const QString longComment =
             QStringLiteral("Don pour la construction du nouveau temple et pour les bancs. ").repeated(5);
-        TestEnv env;
+        TestEnv env(page.endsWith(QLatin1String("stand-in")));
         env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
         std::unique_ptr<PageDriver> screen;
         core::ui::RecyclingList* list = nullptr;
         int rows = 0;
-        if (page == QLatin1String("dons")) {
+        if (page.endsWith(QLatin1String("stand-in"))) {
+            auto* dons = new DonsScreen;
+            screen.reset(dons);
+            list = dons->page->cards();
+            QTRY_VERIFY(list->count() > 60);
+            rows = 60;
+        } else if (page == QLatin1String("dons")) {
             env.server().scriptNext(
                 kListeDons,
                 ScriptedReply::respond(
@@ -312,7 +320,7 @@ private slots:
             rows = 3;
         }
         screen->window()->resize(width, width == 800 ? 600 : 900);
-        QTRY_COMPARE(list->count(), rows);
+        QTRY_VERIFY(list->count() >= rows);
         PageDriver::settle();
         for (int row = 0; row < rows; ++row) {
             list->showRow(row);

@@ -28,6 +28,22 @@ QList<QWidget*> tabStopsOf(QWidget* item)
     return stops;
 }
 
+// Lays `item` out at once for the row just bound to it. The sizes its layouts keep of their parts
+// (a line whose text or visibility the row changed, inside a widget of its own) are thrown away
+// first: they are renewed only when the events the change posted run, which a hidden item never
+// gets, so the row would be laid out, or measured, with those of the row bound before it.
+void layOutForRow(QWidget* item)
+{
+    for (QWidget* part : item->findChildren<QWidget*>())
+        part->updateGeometry();
+    const QList<QLayout*> layouts = item->findChildren<QLayout*>();
+    for (QLayout* layout : layouts)
+        layout->invalidate();
+    // The outer layouts first: each places the widgets whose own layouts come after it.
+    for (QLayout* layout : layouts)
+        layout->activate();
+}
+
 // Room left around a row brought into view, as the kit leaves around any control.
 constexpr int kRowInViewMargin = 8;
 
@@ -346,6 +362,16 @@ void RecyclingList::measureInSight()
     }
 }
 
+void RecyclingList::bindItem(QWidget* item, int row)
+{
+    renewRowScope(item);
+    m_bind(item, row);
+    // Laid out for its row at once, not at the next turn of the event loop: what looks at it before
+    // then (Tab bringing it into view and judging it whole) sees its parts where they will show, not
+    // where the row it showed before had them.
+    layOutForRow(item);
+}
+
 int RecyclingList::rowHeight(int row, int width)
 {
     return m_height ? m_height(row, width) : measureByItem(row, width);
@@ -366,13 +392,7 @@ int RecyclingList::measureByItem(int row, int width)
     m_gauge->resize(width, std::max(1, m_gauge->height()));
     renewRowScope(m_gauge);
     m_bind(m_gauge, row);
-    // A widget that never shows never lays itself out: the sizes its layouts keep of their parts
-    // (a line of the item whose text or visibility the row changed) are thrown away here, else the
-    // row would be measured with those of the row bound before it.
-    for (QWidget* part : m_gauge->findChildren<QWidget*>())
-        part->updateGeometry();
-    for (QLayout* layout : m_gauge->findChildren<QLayout*>())
-        layout->invalidate();
+    layOutForRow(m_gauge);
     const int height =
         m_gauge->hasHeightForWidth() ? m_gauge->heightForWidth(width) : m_gauge->sizeHint().height();
     return std::clamp(height, m_gauge->minimumHeight(), m_gauge->maximumHeight());
@@ -435,8 +455,7 @@ void RecyclingList::placeItems()
             QWidget* item = m_pool.at(i);
             item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                               m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
-            renewRowScope(item);
-            m_bind(item, row);
+            bindItem(item, row);
             rebound = true;
         }
     }
@@ -457,8 +476,7 @@ void RecyclingList::placeItems()
         // Placed before it is bound, so that the item can fit its texts to its width.
         item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                           m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
-        renewRowScope(item);
-        m_bind(item, row);
+        bindItem(item, row);
         m_poolRows[at] = row;
         rebound = true;
     }

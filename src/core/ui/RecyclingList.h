@@ -100,6 +100,8 @@ private:
     // Scrolls so that the sight begins at `top` in the rows' coordinates; to the end when `toEnd`.
     void scrollSightTo(int top, bool toEnd);
     int itemWidth() const;
+    // Shows `row` in `item`, its connections to an earlier row cut.
+    void bindItem(QWidget* item, int row);
     // The height of `row` at `width`: what the page's Height says, or what its item's layout takes.
     int rowHeight(int row, int width);
     // Binds the spare item to `row` at `width` and gives the height its layout asks at that width.
