@@ -1,6 +1,7 @@
 // The three income pages with 5,000 records of each kind in the stand-in: a reload asked for, the
-// reply decoded and the list shown; one keystroke in an amount field; the report of 5,000 rows
-// written as a PDF. Every figure is the median of its repetitions.
+// reply decoded and the list shown; the list scrolled from its first record to its last, a view at a
+// time; one keystroke in an amount field; the report of 5,000 rows written as a PDF. Every figure is
+// the median of its repetitions.
 #include "finances/CollectesSpecialesReport.h"
 #include "finances/DimesOffrandesReport.h"
 #include "finances/DonsReport.h"
@@ -15,6 +16,7 @@
 #include "core/session/SessionStore.h"
 #include "core/ui/AmountField.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/RecyclingList.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -127,6 +130,48 @@ double reloadMs(QWidget& window, Page* page, Count count, const char* what)
     return median;
 }
 
+// Scrolls `list`, or the page that scrolls it, from the top to the end a view at a time, each view
+// painted: every record comes into sight once, and is laid out then. Gives the slowest step.
+double scrollMs(QWidget& window, core::ui::RecyclingList* list, const char* what)
+{
+    QScrollBar* bar = list->verticalScrollBar();
+    if (bar->maximum() == 0) {
+        for (QWidget* at = list->parentWidget(); at; at = at->parentWidget()) {
+            if (auto* page = qobject_cast<QAbstractScrollArea*>(at)) {
+                bar = page->verticalScrollBar();
+                break;
+            }
+        }
+    }
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    window.repaint();
+    QList<double> steps;
+    QElapsedTimer all;
+    all.start();
+    // The end moves as the records come into sight: the scroll goes on until it stays there, or
+    // until a step no longer takes it further down.
+    while (bar->value() < bar->maximum() && steps.size() < 20000) {
+        const int from = bar->value();
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(from + bar->pageStep());
+        QCoreApplication::processEvents();
+        window.repaint();
+        steps.append(elapsedMs(timer));
+        if (bar->value() <= from)
+            break;
+    }
+    const int last = list->visibleItems().isEmpty() ? -1 : list->rowOf(list->visibleItems().constLast());
+    const double total = elapsedMs(all);
+    const double slowest = steps.isEmpty() ? 0 : *std::max_element(steps.cbegin(), steps.cend());
+    std::fprintf(g_figures,
+                 "%s: %d records scrolled through in %lld views (last in sight: %d): %.0f ms, a view "
+                 "%.2f ms (median), %.2f ms at the slowest\n",
+                 what, kRecords, qlonglong(steps.size()), last + 1, total, medianOf(steps), slowest);
+    return slowest;
+}
+
 double reportMs(const char* what, const std::function<core::pdf::Report()>& build)
 {
     QList<double> samples;
@@ -192,16 +237,19 @@ int main(int argc, char* argv[])
     ok &= QTest::qWaitFor([&] { return dimes->records().size() == kRecords; }, 20000);
     ok &= reloadMs(
               window, dimes, [&] { return dimes->records().size(); }, "tithes") >= 0;
+    scrollMs(window, dimes->cards(), "tithes");
     auto* dons = new finances::ListeDonsScreen;
     navigator->push(dons);
     ok &= QTest::qWaitFor([&] { return dons->dons().size() == kRecords; }, 20000);
     ok &= reloadMs(
               window, dons, [&] { return dons->dons().size(); }, "donations") >= 0;
+    scrollMs(window, dons->cards(), "donations");
     auto* collectes = new finances::ListeCollectesSpecialesScreen;
     navigator->push(collectes);
     ok &= QTest::qWaitFor([&] { return collectes->collectes().size() == kRecords; }, 20000);
     ok &= reloadMs(
               window, collectes, [&] { return collectes->collectes().size(); }, "special collections") >= 0;
+    scrollMs(window, collectes->cards(), "special collections");
 
     // One keystroke: a digit typed in the middle of a long grouped amount, regrouped with the caret kept.
     core::ui::AmountField field(core::ui::AmountTerms{});

@@ -94,17 +94,16 @@ public:
     }
 
     // The card list, named `name`: a card per row; a card's delete button hands its row to `onDelete`.
+    // Each card is as high as its layout makes it for its row.
     template <typename Card>
     core::ui::RecyclingList* makeCards(QWidget* page, const QString& name,
-                                       std::function<void(int row)> onDelete,
-                                       core::ui::RecyclingList::Height height)
+                                       std::function<void(int row)> onDelete)
     {
         m_cards = new core::ui::RecyclingList(
             [this, onDelete = std::move(onDelete)](QWidget* parent) -> QWidget* {
                 return new Card([this, onDelete](Card* card) { onDelete(m_cards->rowOf(card)); }, parent);
             },
-            [this](QWidget* item, int row) { static_cast<Card*>(item)->bind(m_rows.at(row)); },
-            std::move(height), page);
+            [this](QWidget* item, int row) { static_cast<Card*>(item)->bind(m_rows.at(row)); }, page);
         m_cards->setObjectName(name);
         return m_cards;
     }

@@ -44,7 +44,6 @@ using core::ui::plainLabel;
 namespace {
 
 const QString kCollectesFCFA = QStringLiteral("FCFA");
-constexpr int kCollecteCardBase = 132;
 
 bool collecteShowsComment(const CollecteSpeciale& c)
 {
@@ -255,16 +254,8 @@ ListeCollectesSpecialesScreen::ListeCollectesSpecialesScreen(QWidget* parent) : 
     m_view->setObjectName(QStringLiteral("collectesContent"));
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeCollectesSpecialesScreen::_fetchCollectes);
-    m_view->setContent(m_list.makeCards<CollecteCard>(
-        this, QStringLiteral("collectesCards"), [this](int row) { _confirmDelete(row); },
-        [this](int row, int width) {
-            const CollecteSpeciale& c = m_list.rows().at(row);
-            if (!collecteShowsComment(c))
-                return kCollecteCardBase;
-            return kCollecteCardBase + 6 +
-                   core::ui::wrappedTextHeight(theme::font(theme::kPoppins, 14), c.commentaire,
-                                               std::max(80, width - 170));
-        }));
+    m_view->setContent(m_list.makeCards<CollecteCard>(this, QStringLiteral("collectesCards"),
+                                                      [this](int row) { _confirmDelete(row); }));
     m_list.cards()->setAccessibleName(QStringLiteral("Collectes spéciales"));
     m_clearFromEmpty = core::ui::makeTextButton(QStringLiteral("Effacer les filtres de date"),
                                                 theme::font(theme::kPoppins, 15), theme::kDeepPurple, this);

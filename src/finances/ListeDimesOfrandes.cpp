@@ -42,7 +42,6 @@ namespace {
 
 const QString kDimesMissingChurch =
     QStringLiteral("Nom de l'église locale non trouvé. Veuillez vous reconnecter.");
-constexpr int kDimeCardHeight = 124;
 
 QString dimeDateText(const DimeOffrande& entry)
 {
@@ -151,8 +150,7 @@ ListeDimesOfrandes::ListeDimesOfrandes(QWidget* parent) : QWidget(parent)
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDimesOfrandes::_recupererEgliseLocaleEtChargerListe);
     core::ui::RecyclingList* cards = m_list.makeCards<DimeCard>(
-        this, QStringLiteral("dimesCards"), [this](int row) { _confirmerSuppression(row); },
-        [](int, int) { return kDimeCardHeight; });
+        this, QStringLiteral("dimesCards"), [this](int row) { _confirmerSuppression(row); });
     cards->setAccessibleName(QStringLiteral("Dîmes et offrandes"));
     m_view->setContent(cards);
     m_view->setEmpty(buildEmptyView());

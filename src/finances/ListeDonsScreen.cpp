@@ -42,9 +42,6 @@ namespace {
 
 const QString kDonsNoChurch =
     QStringLiteral("L'identifiant de l'église locale n'a pas été trouvé. Lancez l'application principale.");
-constexpr int kDonCardBase = 122; // date and amount, divider, nature, the delete button, the margins
-constexpr int kDonCardLine = 22;
-constexpr int kDonCardCommentRoom = 120; // the icon and label before a comment, the margins beside it
 
 QFont donCardFont(int weight = QFont::Normal)
 {
@@ -250,9 +247,8 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     m_view = financeLoadView(theme::kIndigo900, QStringLiteral("donsContent"), this);
     connect(m_view, &core::ui::LoadView::retryRequested, this,
             &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons);
-    m_view->setContent(m_list.makeCards<DonCard>(
-        this, QStringLiteral("donsCards"), [this](int row) { _supprimerDon(row); },
-        [this](int row, int width) { return cardHeight(row, width); }));
+    m_view->setContent(m_list.makeCards<DonCard>(this, QStringLiteral("donsCards"),
+                                                 [this](int row) { _supprimerDon(row); }));
     m_list.cards()->setAccessibleName(QStringLiteral("Liste des dons"));
     core::ui::EmptyStateLook emptyLook;
     emptyLook.icon = QStringLiteral("inbox");
@@ -276,21 +272,6 @@ ListeDonsScreen::ListeDonsScreen(QWidget* parent) : QWidget(parent)
     render();
     QMetaObject::invokeMethod(this, &ListeDonsScreen::_recupererEgliseLocaleEtChargerDons,
                               Qt::QueuedConnection);
-}
-
-int ListeDonsScreen::cardHeight(int row, int width) const
-{
-    const Don& don = m_list.rows().at(row);
-    int height = kDonCardBase;
-    if (don.donateur && !don.donateur->isEmpty())
-        height += kDonCardLine;
-    if (don.commentaire && !don.commentaire->isEmpty()) {
-        height +=
-            core::ui::wrappedTextHeight(donCardFont(), QStringLiteral("Commentaire: ") + *don.commentaire,
-                                        std::max(80, width - kDonCardCommentRoom)) +
-            6;
-    }
-    return height;
 }
 
 void ListeDonsScreen::render()

@@ -57,7 +57,6 @@ private:
     void _showSnackBar(const QString& message);
     void failLoad(const QString& message);
     void render();
-    int cardHeight(int row, int width) const;
 
     IncomeList<Don> m_list;
     core::format::Money m_total;

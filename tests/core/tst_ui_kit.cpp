@@ -3398,6 +3398,139 @@ private slots:
         }
     }
 
+    // A card list given no height for its rows makes each row as high as its card's layout asks at
+    // the card's width, whatever the row shows (a line more or less, a comment of one line or of many)
+    // and whatever the row measured before it showed; at a narrower width the rows are measured again.
+    // The rows follow each other with the list's spacing between them, neither overlapping nor apart.
+    void aCardListRowIsAsHighAsItsCardAsks()
+    {
+        struct Row {
+            bool named;
+            QString comment;
+            bool deletable;
+        };
+        const QString longComment =
+            QStringLiteral("Une offrande pour la construction du nouveau temple et l'achat des bancs. ")
+                .repeated(4);
+        // Each kind after another that lays the card out otherwise.
+        const QList<Row> kinds{
+            {false, QString(), true},  {true, QString(), false},    {false, longComment, true},
+            {false, QString(), false}, {true, longComment, true},   {false, QStringLiteral("Merci"), true},
+            {true, QString(), true},   {false, longComment, false}, {false, QString(), true},
+        };
+        constexpr int kRows = 81;
+        // As the pages' cards are made: lines held in widgets of their own, a row of a layout of its own.
+        const auto create = [](QWidget* parent) -> QWidget* {
+            auto* card = new QWidget(parent);
+            card->setObjectName(QStringLiteral("card"));
+            auto* column = new QVBoxLayout(card);
+            column->setContentsMargins(12, 8, 12, 10);
+            column->setSpacing(4);
+            auto* top = new QHBoxLayout;
+            auto* title = new QLabel(card);
+            title->setObjectName(QStringLiteral("title"));
+            top->addWidget(title, 1);
+            // Taller than the title: the row is lower without it.
+            auto* erase = new QPushButton(QStringLiteral("Supprimer"), card);
+            erase->setObjectName(QStringLiteral("delete"));
+            erase->setFixedHeight(44);
+            top->addWidget(erase);
+            column->addLayout(top);
+            auto* line = new QWidget(card);
+            line->setObjectName(QStringLiteral("nameLine"));
+            auto* lineRow = new QHBoxLayout(line);
+            lineRow->setContentsMargins(0, 0, 0, 0);
+            lineRow->addWidget(new QLabel(QStringLiteral("Nom"), line), 1);
+            column->addWidget(line);
+            auto* commentLine = new QWidget(card);
+            commentLine->setObjectName(QStringLiteral("commentLine"));
+            auto* commentRow = new QHBoxLayout(commentLine);
+            commentRow->setContentsMargins(0, 0, 0, 0);
+            commentRow->addWidget(new QLabel(QStringLiteral("Note"), commentLine), 0, Qt::AlignTop);
+            auto* comment = core::ui::wrappingLabel(QString(), QFont(), Qt::black, commentLine);
+            comment->setObjectName(QStringLiteral("comment"));
+            commentRow->addWidget(comment, 1);
+            column->addWidget(commentLine);
+            return card;
+        };
+        const auto bind = [&kinds](QWidget* card, int row) {
+            const Row& kind = kinds.at(row % kinds.size());
+            card->findChild<QLabel*>(QStringLiteral("title"))->setText(QString::number(row));
+            card->findChild<QWidget*>(QStringLiteral("delete"))->setVisible(kind.deletable);
+            card->findChild<QWidget*>(QStringLiteral("nameLine"))->setVisible(kind.named);
+            card->findChild<QLabel*>(QStringLiteral("comment"))->setText(kind.comment);
+            card->findChild<QWidget*>(QStringLiteral("commentLine"))->setVisible(!kind.comment.isEmpty());
+        };
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* list = new core::ui::RecyclingList(create, bind, &window);
+        list->setMargins(8, 6);
+        column->addWidget(list);
+        list->setCount(kRows);
+        window.resize(420, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+
+        QHash<int, int> heightAt420;
+        const auto checkRowsInSight = [&](QHash<int, int>* heights) {
+            const QList<QWidget*> items = list->visibleItems();
+            QVERIFY(items.size() > 1);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QWidget* card = items.at(i);
+                const int row = list->rowOf(card);
+                // A card without its comment has no height that follows its width.
+                const int asked = card->hasHeightForWidth() ? card->heightForWidth(card->width())
+                                                            : card->sizeHint().height();
+                QVERIFY2(card->height() == asked,
+                         qPrintable(QStringLiteral("row %1 (%2) is %3 high, its card asks %4 at %5")
+                                        .arg(row)
+                                        .arg(row % kinds.size())
+                                        .arg(card->height())
+                                        .arg(asked)
+                                        .arg(card->width())));
+                if (i > 0)
+                    QCOMPARE(card->y(), items.at(i - 1)->geometry().bottom() + 1 + 6);
+                // Its parts stand where its row has them, inside it, as soon as it is bound.
+                for (const QWidget* part : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    QVERIFY2(part->isHidden() || card->rect().contains(part->geometry()),
+                             qPrintable(QStringLiteral("row %1: %2 runs past its card")
+                                            .arg(row)
+                                            .arg(part->objectName())));
+                if (heights)
+                    heights->insert(row, card->height());
+            }
+        };
+        // From the top to the end, a view at a time: each row is measured as it first comes into sight.
+        QScrollBar* bar = list->verticalScrollBar();
+        checkRowsInSight(&heightAt420);
+        for (int step = 0; step < 200 && !QTest::currentTestFailed() && bar->value() < bar->maximum();
+             ++step) {
+            // Judged before the events the binding posted have run, as Tab judges a row it brings in.
+            bar->setValue(bar->value() + bar->pageStep());
+            checkRowsInSight(&heightAt420);
+            PageDriver::settle();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(list->rowOf(list->visibleItems().constLast()), kRows - 1);
+        // A long comment takes more lines than a short one, a hidden line or button none.
+        QVERIFY(heightAt420.value(2) > heightAt420.value(5));
+        QVERIFY(heightAt420.value(6) > heightAt420.value(0));
+        QVERIFY(heightAt420.value(3) < heightAt420.value(0));
+        QCOMPARE(heightAt420.value(8), heightAt420.value(0));
+
+        // Narrower: the long comments wrap on more lines, and the rows follow.
+        window.resize(260, 500);
+        bar->setValue(0);
+        PageDriver::settle();
+        QHash<int, int> heightAt260;
+        checkRowsInSight(&heightAt260);
+        QVERIFY(heightAt260.value(2) > heightAt420.value(2));
+        QCOMPARE(heightAt260.value(0), heightAt420.value(0));
+    }
+
     // A card list of more rows than fit, scrolling alone or with its page (a band above it that
     // scrolls away): Tab goes from what comes before it through every row's buttons in order, the rows
     // not laid out yet included, each row whole in view as its button takes the focus, then out of the

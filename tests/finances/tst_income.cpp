@@ -238,6 +238,105 @@ private slots:
         QVERIFY(shown);
     }
 
+    // Each card is as high as its layout asks at its width, whatever its row shows: a donation with
+    // or without a donor or a comment, long or short, with or without a delete; a collection with or
+    // without a comment; a tithe with or without a delete. Nothing is left blank at its foot, and no
+    // line is squeezed.
+    void cardsAreAsHighAsTheirLayout_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        for (const char* page : {"dons", "collectes", "dimes"})
+            for (const int width : {800, 1400})
+                QTest::addRow("%s %d", page, width) << QString::fromLatin1(page) << width;
+        // The stand-in's many donations, one after another as Tab brings them into sight.
+        QTest::addRow("dons in the stand-in 530") << QStringLiteral("dons in the stand-in") << 530;
+    }
+    void cardsAreAsHighAsTheirLayout()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        const QString longComment =
+            QStringLiteral("Don pour la construction du nouveau temple et pour les bancs. ").repeated(5);
+        TestEnv env(page.endsWith(QLatin1String("stand-in")));
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        std::unique_ptr<PageDriver> screen;
+        core::ui::RecyclingList* list = nullptr;
+        int rows = 0;
+        if (page.endsWith(QLatin1String("stand-in"))) {
+            auto* dons = new DonsScreen;
+            screen.reset(dons);
+            list = dons->page->cards();
+            QTRY_VERIFY(list->count() > 60);
+            rows = 60;
+        } else if (page == QLatin1String("dons")) {
+            env.server().scriptNext(
+                kListeDons,
+                ScriptedReply::respond(
+                    200, QStringLiteral(R"({"success":true,"dons":[)"
+                                        R"({"id":1,"valeur":5,"nature":"Argent"},)"
+                                        R"({"id":2,"valeur":5,"nature":"Argent","donateur":"Paul"},)"
+                                        R"({"id":3,"valeur":5,"commentaire":"%1"},)"
+                                        R"({"valeur":5,"nature":"Argent"},)"
+                                        R"({"id":5,"valeur":5,"donateur":"Paul","commentaire":"Merci"},)"
+                                        R"({"id":6,"valeur":5,"nature":"Argent"}]})")
+                             .arg(longComment)
+                             .toUtf8()));
+            auto* dons = new DonsScreen;
+            screen.reset(dons);
+            list = dons->page->cards();
+            rows = 6;
+        } else if (page == QLatin1String("collectes")) {
+            const auto one = [](const QString& id, const QString& comment) {
+                return QStringLiteral(R"({"ID_COLLECTE_SPECIALE":%1,"montant":5,"dateCollecte":"2024-05-01",)"
+                                      R"("commentaire":%2,"eglise_locale":"Bethel","designation":"Mission"})")
+                    .arg(id, comment);
+            };
+            const QStringList records{
+                one(QStringLiteral("1"), QStringLiteral("null")),
+                one(QStringLiteral("2"), QLatin1Char('"') + longComment + QLatin1Char('"')),
+                one(QStringLiteral("null"), QStringLiteral("null")),
+                one(QStringLiteral("4"), QStringLiteral(R"("Aucun")")),
+                one(QStringLiteral("5"), QStringLiteral(R"("Merci")")),
+            };
+            env.server().scriptNext(
+                kListeCollectes, ScriptedReply::respond(200, (QStringLiteral(R"({"success":true,)"
+                                                                             R"("collectes_speciales":[)") +
+                                                              records.join(u',') + QStringLiteral("]}"))
+                                                                 .toUtf8()));
+            auto* collectes = new CollectesScreen;
+            screen.reset(collectes);
+            list = collectes->page->cards();
+            rows = 5;
+        } else {
+            env.server().scriptNext(
+                kListeDimes,
+                ScriptedReply::respond(200, "[" + dime(1, "2024-03-05", "1", "2") + "," +
+                                                R"({"date":"2024-03-06","dimes":1,"offrandes":2})" + "," +
+                                                dime(3, "2024-03-07", "1", "2") + "]"));
+            auto* dimes = new DimesScreen;
+            screen.reset(dimes);
+            list = dimes->page->cards();
+            rows = 3;
+        }
+        screen->window()->resize(width, width == 800 ? 600 : 900);
+        QTRY_VERIFY(list->count() >= rows);
+        PageDriver::settle();
+        for (int row = 0; row < rows; ++row) {
+            list->showRow(row);
+            PageDriver::settle();
+            QWidget* card = list->showRow(row);
+            QVERIFY(card);
+            const int asked =
+                card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+            QVERIFY2(card->height() == asked,
+                     qPrintable(QStringLiteral("row %1 is %2 high, its layout asks %3")
+                                    .arg(row)
+                                    .arg(card->height())
+                                    .arg(asked)));
+        }
+    }
+
     // --- tithes and offerings ---
 
     // In a small window the filters, the totals and the cards scroll as one under the header, which

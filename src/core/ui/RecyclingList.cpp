@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -27,10 +28,31 @@ QList<QWidget*> tabStopsOf(QWidget* item)
     return stops;
 }
 
+// Lays `item` out at once for the row just bound to it. The sizes its layouts keep of their parts
+// (a line whose text or visibility the row changed, inside a widget of its own) are thrown away
+// first: they are renewed only when the events the change posted run, which a hidden item never
+// gets, so the row would be laid out, or measured, with those of the row bound before it.
+void layOutForRow(QWidget* item)
+{
+    for (QWidget* part : item->findChildren<QWidget*>())
+        part->updateGeometry();
+    const QList<QLayout*> layouts = item->findChildren<QLayout*>();
+    for (QLayout* layout : layouts)
+        layout->invalidate();
+    // The outer layouts first: each places the widgets whose own layouts come after it.
+    for (QLayout* layout : layouts)
+        layout->activate();
+}
+
 // Room left around a row brought into view, as the kit leaves around any control.
 constexpr int kRowInViewMargin = 8;
 
 } // namespace
+
+RecyclingList::RecyclingList(Create create, Bind bind, QWidget* parent)
+    : RecyclingList(std::move(create), std::move(bind), Height(), parent)
+{
+}
 
 RecyclingList::RecyclingList(Create create, Bind bind, Height height, QWidget* parent)
     : QAbstractScrollArea(parent), m_create(std::move(create)), m_bind(std::move(bind)),
@@ -285,7 +307,7 @@ void RecyclingList::measureInSight()
     // The width is read for each row: a scroll of the page may show its scroll bar and narrow the list,
     // which forgets the heights measured so far.
     const auto measure = [this](int row) {
-        const int height = std::max(0, m_height(row, itemWidth()));
+        const int height = std::max(0, rowHeight(row, itemWidth()));
         m_heights[row] = height;
         m_measuredTotal += height;
         ++m_measuredRows;
@@ -338,6 +360,42 @@ void RecyclingList::measureInSight()
         if (m_tops.at(anchor) != anchorTop || m_tops.last() != bottom)
             scrollSightTo(m_tops.at(anchor) - offset, toEnd);
     }
+}
+
+void RecyclingList::bindItem(QWidget* item, int row)
+{
+    renewRowScope(item);
+    m_bind(item, row);
+    // Laid out for its row at once, not at the next turn of the event loop: what looks at it before
+    // then (Tab bringing it into view and judging it whole) sees its parts where they will show, not
+    // where the row it showed before had them.
+    layOutForRow(item);
+}
+
+int RecyclingList::rowHeight(int row, int width)
+{
+    return m_height ? m_height(row, width) : measureByItem(row, width);
+}
+
+int RecyclingList::measureByItem(int row, int width)
+{
+    if (!m_gauge) {
+        // Beside the view, not in it: what looks for the rows' items among the view's children (the
+        // list itself, a walk of its rows) never meets it.
+        m_gauge = m_create(this);
+        m_gauge->hide();
+        // Its fonts and margins as the items on screen have them from their style.
+        m_gauge->ensurePolished();
+    }
+    // At the width the row's item will have before it is bound, as the items are placed, so that
+    // what the item fits to its width (a text it shortens) is measured as it will show.
+    m_gauge->resize(width, std::max(1, m_gauge->height()));
+    renewRowScope(m_gauge);
+    m_bind(m_gauge, row);
+    layOutForRow(m_gauge);
+    const int height =
+        m_gauge->hasHeightForWidth() ? m_gauge->heightForWidth(width) : m_gauge->sizeHint().height();
+    return std::clamp(height, m_gauge->minimumHeight(), m_gauge->maximumHeight());
 }
 
 void RecyclingList::placeItems()
@@ -397,8 +455,7 @@ void RecyclingList::placeItems()
             QWidget* item = m_pool.at(i);
             item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                               m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
-            renewRowScope(item);
-            m_bind(item, row);
+            bindItem(item, row);
             rebound = true;
         }
     }
@@ -419,8 +476,7 @@ void RecyclingList::placeItems()
         // Placed before it is bound, so that the item can fit its texts to its width.
         item->setGeometry(m_outer, m_tops.at(row) - offset, width,
                           m_tops.at(row + 1) - m_tops.at(row) - m_spacing);
-        renewRowScope(item);
-        m_bind(item, row);
+        bindItem(item, row);
         m_poolRows[at] = row;
         rebound = true;
     }

@@ -33,6 +33,11 @@ public:
     // and again after the rows or the width change.
     using Height = std::function<int(int row, int width)>;
 
+    // Each row is as high as its item's layout makes it at the item width: a spare item, hidden, is
+    // bound to the row and measured when the row first comes into sight (see measureByItem).
+    RecyclingList(Create create, Bind bind, QWidget* parent = nullptr);
+    // Each row is as high as `height` says; for items with no layout that could say it (painted ones).
+    // An empty `height` measures the items, as above.
     RecyclingList(Create create, Bind bind, Height height, QWidget* parent = nullptr);
 
     // Shows `count` rows from the top; bound afresh even when the count is unchanged.
@@ -95,6 +100,12 @@ private:
     // Scrolls so that the sight begins at `top` in the rows' coordinates; to the end when `toEnd`.
     void scrollSightTo(int top, bool toEnd);
     int itemWidth() const;
+    // Shows `row` in `item`, its connections to an earlier row cut.
+    void bindItem(QWidget* item, int row);
+    // The height of `row` at `width`: what the page's Height says, or what its item's layout takes.
+    int rowHeight(int row, int width);
+    // Binds the spare item to `row` at `width` and gives the height its layout asks at that width.
+    int measureByItem(int row, int width);
 
     Create m_create;
     Bind m_bind;
@@ -112,6 +123,9 @@ private:
     bool m_measuring = false;
     QList<int> m_tops; // top of each row, then the bottom of the last one
     QList<QWidget*> m_pool;
+    // The item rows are measured with when the page gives no Height; made with the first row
+    // measured, never shown, so Tab and screen readers never meet it.
+    QWidget* m_gauge = nullptr;
     QList<int> m_poolRows;    // the row each pooled item shows, -1 when hidden
     bool m_rebindAll = false; // the items are to show their rows afresh at the next placing
     QPointer<QAbstractScrollArea> m_page;
