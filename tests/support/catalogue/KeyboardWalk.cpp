@@ -52,10 +52,7 @@ struct KnownKeyboardFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownKeyboardFault> kKnownKeyboardFaults{
-    // The new attendance sheet keeps Escape: its button to leave by is not reached by it yet.
-    {"yulmaro-05-fiches-de-presence-newsheetbutton", "escape", "the form"},
-};
+const QList<KnownKeyboardFault> kKnownKeyboardFaults{};
 QSet<int>& knownSeen()
 {
     static QSet<int> seen;
