@@ -719,7 +719,13 @@ private:
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;
-            if (m_focus && m_focus->hasFocus())
+            // The focus may have come back meanwhile without Qt telling of it (to a control that
+            // kept it while disabled, through a stand-in): the control that has it now is the one
+            // kept in view.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus != m_focus)
+                changed(nullptr, focus);
+            else if (m_focus && m_focus->hasFocus())
                 bringIntoView(m_focus);
         });
     }
