@@ -14,6 +14,7 @@
 #include "core/ui/ElevatedCard.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/OverlayDialog.h"
 #include "core/ui/PickerField.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -40,6 +41,8 @@ namespace {
 FichePresenceScreen::FichePresenceScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FichePresenceScreen"));
+    // The youths ticked are the user's choice: leaving the sheet asks before it drops them.
+    core::ui::holdsInputWhile(this, [this] { return m_checkedCount > 0; });
     QVBoxLayout* column = fullPageCard(this, QStringLiteral("Fiche de Présence"), QSize(750, 850));
     QWidget* card = column->parentWidget();
 

@@ -705,8 +705,8 @@ private slots:
     }
 
     // A refused change in an 800x600 window, the form sized as the member list opens it and its save
-    // reached by Tab at the end of the fields: the heading and the close button stay wholly in view,
-    // the focus back on the save button.
+    // reached by Tab at the end of the fields: the heading, the close button and the save button,
+    // the focus back on it, stay wholly in view once the form has made room for the snackbar.
     void changeRefusedKeepsTheHeadingInView()
     {
         TestEnv env;
@@ -732,7 +732,8 @@ private slots:
         core::ui::SnackbarHost* host = core::ui::SnackbarHost::of(driver.top());
         QTRY_VERIFY(host->isShowing());
         PageDriver::settle();
-        for (const QString& name : {QStringLiteral("formTitle"), QStringLiteral("closeButton")}) {
+        for (const QString& name :
+             {QStringLiteral("formTitle"), QStringLiteral("closeButton"), QStringLiteral("saveButton")}) {
             auto* widget = form->findChild<QWidget*>(name);
             const QRect whole(widget->mapTo(driver.window(), QPoint(0, 0)), widget->size());
             QVERIFY2(shownRect(widget) == whole && driver.window()->rect().contains(whole),

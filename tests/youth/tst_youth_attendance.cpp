@@ -600,6 +600,66 @@ private slots:
         QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
         QVERIFY(env.waitForRequest(kFiches));
     }
+
+    // Escape leaves the new sheet as its close button does, from wherever the keys are on it: at
+    // once while nothing is entered; once a type is typed or a youth ticked, only after asking, and
+    // going on with the entry keeps it.
+    void escapeLeavesTheNewSheet_data()
+    {
+        QTest::addColumn<QString>("entered"); // "", "type" or "tick"
+        QTest::newRow("nothing entered") << QString();
+        QTest::newRow("a type typed") << QStringLiteral("type");
+        QTest::newRow("a youth ticked") << QStringLiteral("tick");
+    }
+
+    void escapeLeavesTheNewSheet()
+    {
+        QFETCH(QString, entered);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        PageDriver p(new youth::ListeFichesPresenceScreen);
+        QApplication::setActiveWindow(p.window());
+        QVERIFY(QTest::qWaitForWindowActive(p.window()));
+        QTRY_COMPARE(p.find<youth::ListeFichesPresenceScreen>()->shownView(), QStringLiteral("list"));
+        p.click(QStringLiteral("newSheetButton"));
+        QTRY_COMPARE(p.topName(), QStringLiteral("FichePresenceScreen"));
+        auto* sheet = p.find<youth::FichePresenceScreen>();
+        QTRY_COMPARE(sheet->shownView(), QStringLiteral("list"));
+        PageDriver::settle();
+        if (entered == QLatin1String("type")) {
+            p.find<core::ui::FilledTextField>(QStringLiteral("typeField"))
+                ->edit()
+                ->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sortie"));
+        } else if (entered == QLatin1String("tick")) {
+            QCheckBox* box = p.findAll<QCheckBox>(QStringLiteral("presenceCheck")).first();
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+            QCOMPARE(sheet->checkedCount(), 1);
+        } else {
+            // Where the sheet put the keys as it opened.
+            QVERIFY(QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()));
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        PageDriver::settle();
+        if (entered.isEmpty()) {
+            QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
+            return;
+        }
+        QTRY_VERIFY(p.dialog());
+        QVERIFY2(alertTexts(p).contains(QStringLiteral("Abandonner la saisie ?")),
+                 qPrintable(alertTexts(p).join(u'|')));
+        p.click(QStringLiteral("continuerSaisie"));
+        QTRY_VERIFY(!p.dialog());
+        PageDriver::settle();
+        QCOMPARE(p.topName(), QStringLiteral("FichePresenceScreen"));
+        QCOMPARE(sheet->checkedCount(), entered == QLatin1String("tick") ? 1 : 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(p.dialog());
+        p.click(QStringLiteral("abandonnerSaisie"));
+        QTRY_COMPARE(p.topName(), QStringLiteral("ListeFichesPresenceScreen"));
+    }
 };
 
 QTEST_MAIN(YouthAttendanceTest)

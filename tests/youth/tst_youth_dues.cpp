@@ -1169,6 +1169,70 @@ private slots:
         QCOMPARE(page->cotisationsShown().size(), scripted.isEmpty() ? count - 1 : count);
     }
 
+    // A deletion that fails leaves the due in the list: once the rows show again, the keys are back
+    // on the bin the user pressed in a low window (its row drawn anew, or read again when the line
+    // broke), whole in view and wearing its ring, whatever the failure.
+    void refusedDeleteGivesTheFocusBack_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the line breaks once the request has gone out
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("snackbar"); // its start
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Verrouillée"})")
+                                 << QStringLiteral("Erreur de suppression: ");
+        QTest::newRow("500") << 500 << QByteArray("{}") << QStringLiteral("Erreur de suppression: ");
+        QTest::newRow("not JSON") << 200 << QByteArray("oops") << QStringLiteral("Erreur de suppression: ");
+        QTest::newRow("dropped") << 0 << QByteArray() << core::droppedDeleteText().left(20);
+    }
+
+    void refusedDeleteGivesTheFocusBack()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, snackbar);
+        TestEnv env(true);
+        PageDriver p(new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch)),
+                     QSize(800 - 280, 600 - 56));
+        QApplication::setActiveWindow(p.window());
+        QVERIFY(QTest::qWaitForWindowActive(p.window()));
+        auto* page = p.find<youth::ListeCotisationsScreen>();
+        QTRY_COMPARE(page->shownView(), QStringLiteral("table"));
+        PageDriver::settle();
+        auto* table = p.find<core::ui::PaginatedTable>(QStringLiteral("duesTable"));
+        // The last row of the page: below the fold of the low window.
+        const int row = table->sourceRowAt(table->shownRowCount() - 1);
+        const qint64 id = page->cotisationsShown().at(row).id;
+        const qsizetype count = page->cotisationsShown().size();
+        env.server().scriptNext(kDeleteDue, status ? reply(status, body) : standin::ScriptedReply::drop());
+        QWidget* bin = table->cellWidget(row, 6);
+        QVERIFY(bin);
+        // Reached by Tab, as a person at the keyboard does.
+        p.find<QWidget>(QStringLiteral("refreshButton"))->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 40 && QApplication::focusWidget() != bin; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bin);
+        QTest::keyClick(bin, Qt::Key_Space);
+        QTRY_VERIFY(p.dialog());
+        QTest::keyClick(p.dialog()->findChild<QPushButton*>(QStringLiteral("confirmerSuppression")),
+                        Qt::Key_Space);
+        QVERIFY(p.waitForSnackbarStartingWith(snackbar, 15000));
+        QVERIFY(env.waitUntilQuiet());
+        QTRY_VERIFY(!p.dialog());
+        PageDriver::settle();
+        QCOMPARE(page->shownView(), QStringLiteral("table"));
+        QCOMPARE(page->cotisationsShown().size(), count);
+        QCOMPARE(env.server().lastRequest(kDeleteDue)->rawQuery, "id_cotisation=" + QByteArray::number(id));
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* sameBin = table->cellWidget(row, 6);
+        QVERIFY2(focused && focused == sameBin,
+                 qPrintable(QStringLiteral("the focus is on %1")
+                                .arg(focused ? describeWidget(focused) : QStringLiteral("nothing"))));
+        QVERIFY(core::theme::hasKeyboardFocus(focused));
+        const QWidget* ring = focused->findChild<QWidget*>(QStringLiteral("focusRing"));
+        QVERIFY(ring && ring->isVisible());
+        const QRect whole(focused->mapTo(p.window(), QPoint(0, 0)), focused->size());
+        QVERIFY2(shownRect(focused) == whole, qPrintable(describeWidget(focused)));
+    }
+
     void duesListReloadsWhenTheEntryCloses()
     {
         TestEnv env(true);

@@ -3,6 +3,7 @@
 #include "core/ui/AccessibleNames.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/RowTab.h"
+#include "core/ui/Theme.h"
 #include "core/ui/WindowLayers.h"
 
 #include <QAbstractButton>
@@ -508,16 +509,133 @@ private:
 
 namespace {
 
+QString buttonText(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button ? button->text() : QString();
+}
+
+// What a control is known by, so that one drawn anew in its place (the rows of its list made again)
+// can take the focus on from it once it has gone: its kind, names and description, where it stood,
+// and whether its focus came from the keys.
+struct LookOfControl {
+    QPointer<QWidget> control;
+    QPointer<const QWidget> scope;
+    QByteArray kind;
+    QString name;
+    QString accessibleName;
+    QString description;
+    QString text;  // a button's words: which youth a box of a list ticks
+    QPoint centre; // in its window
+    bool byKeys = false;
+
+    static LookOfControl of(QWidget* widget)
+    {
+        return {widget,
+                scopeOf(widget),
+                widget->metaObject()->className(),
+                widget->objectName(),
+                widget->accessibleName(),
+                widget->accessibleDescription(),
+                buttonText(widget),
+                widget->mapTo(widget->window(), widget->rect().center()),
+                theme::tookKeyboardFocus(widget)};
+    }
+
+    // The control drawn in the place of the one gone, shown and able to take the focus: of its
+    // kind, names and description, in the same part of the window, the nearest to where it stood.
+    QWidget* lookAlike() const
+    {
+        if (!scope || name.isEmpty())
+            return nullptr;
+        QWidget* nearest = nullptr;
+        int nearestDistance = 0;
+        for (QWidget* widget : scope->window()->findChildren<QWidget*>(name)) {
+            if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
+                scopeOf(widget) != scope || !layers::isLayerShown(widget) ||
+                kind != widget->metaObject()->className() || widget->accessibleName() != accessibleName ||
+                widget->accessibleDescription() != description || buttonText(widget) != text)
+                continue;
+            const int distance =
+                (widget->mapTo(widget->window(), widget->rect().center()) - centre).manhattanLength();
+            if (!nearest || distance < nearestDistance) {
+                nearest = widget;
+                nearestDistance = distance;
+            }
+        }
+        return nearest;
+    }
+
+    // Gives the focus to the control drawn in the place of the one gone, as that one had it.
+    bool passOn() const
+    {
+        QWidget* alike = lookAlike();
+        if (!alike)
+            return false;
+        theme::setKeyboardFocusTaken(alike, byKeys);
+        alike->setFocus(kFocusGivenBack);
+        return alike->hasFocus();
+    }
+};
+
+// A control that has the focus and goes (its list drawn anew, the page's rows read again) leaves it
+// to nothing: the control drawn in its place takes it on, once the events of the change have run;
+// without one, the first field of what shows (the dialog on top, else the page), so that the keys
+// of the form (Escape, Tab) still reach it.
+class FocusToLookAlike : public QObject {
+public:
+    FocusToLookAlike() : QObject(qApp)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusToLookAlike::changed);
+    }
+
+private:
+    void changed(QWidget* old, QWidget* now)
+    {
+        if (now) {
+            m_look = LookOfControl::of(now);
+            return;
+        }
+        if (!old || old != m_look.control.data())
+            return;
+        // Gone, or only put out of use: which, is known once the events already posted have run.
+        m_look.byKeys = theme::tookKeyboardFocus(old);
+        QTimer::singleShot(0, this, [look = m_look] {
+            if (look.control || QApplication::focusWidget() || !look.scope || look.passOn())
+                return;
+            const QWidget* window = look.scope->window();
+            QWidget* under = nullptr;
+            if (DialogLayer* top = layers::topDialog(window))
+                under = top->content();
+            else
+                under = layers::shownPage(window);
+            if (under && under->isVisible())
+                focusFirstField(under, true);
+        });
+    }
+
+    LookOfControl m_look;
+};
+
 // Waits for a control to show again, for giveFocusBackOnceShown; gone once the focus has moved on
-// from where it was put meanwhile, or once it has given the focus back.
+// from where it was put meanwhile, or once it has given the focus back. A control drawn anew while
+// the focus waited (the rows of its list made again) leaves it to the one drawn in its place.
 class ShownAgain : public QObject {
 public:
-    ShownAgain(QWidget* control, QWidget* standIn) : QObject(control), m_control(control), m_standIn(standIn)
+    ShownAgain(QWidget* control, QWidget* standIn)
+        : QObject(standIn), m_control(control), m_standIn(standIn), m_look(LookOfControl::of(control))
     {
         control->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
             if (old == m_standIn)
                 deleteLater();
+        });
+        connect(control, &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (m_standIn && QApplication::focusWidget() == m_standIn)
+                    m_look.passOn();
+                deleteLater();
+            });
         });
     }
 
@@ -534,8 +652,9 @@ protected:
     }
 
 private:
-    QWidget* m_control;
+    QPointer<QWidget> m_control;
     QPointer<QWidget> m_standIn;
+    LookOfControl m_look;
 };
 
 } // namespace
@@ -549,8 +668,11 @@ void giveFocusBackOnceShown(QWidget* control, QWidget* standIn)
 void keepFocusThroughBusy()
 {
     static QPointer<FocusReturn> keeper;
+    static QPointer<FocusToLookAlike> passer;
     if (!keeper && qApp)
         keeper = new FocusReturn;
+    if (!passer && qApp)
+        passer = new FocusToLookAlike;
 }
 
 namespace {
@@ -597,7 +719,13 @@ private:
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;
-            if (m_focus && m_focus->hasFocus())
+            // The focus may have come back meanwhile without Qt telling of it (to a control that
+            // kept it while disabled, through a stand-in): the control that has it now is the one
+            // kept in view.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus != m_focus)
+                changed(nullptr, focus);
+            else if (m_focus && m_focus->hasFocus())
                 bringIntoView(m_focus);
         });
     }

@@ -278,6 +278,16 @@ bool hasKeyboardFocus(const QWidget* control)
     return control->hasFocus() && control->property(kKeyboardFocus).toBool();
 }
 
+bool tookKeyboardFocus(const QWidget* control)
+{
+    return control->property(kKeyboardFocus).toBool();
+}
+
+void setKeyboardFocusTaken(QWidget* control, bool fromKeyboard)
+{
+    control->setProperty(kKeyboardFocus, fromKeyboard);
+}
+
 void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
 {
     painter.save();

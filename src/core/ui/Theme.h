@@ -256,6 +256,12 @@ inline const QColor kFocusRing = kBlue;
 void setFocusRingShape(QWidget* control, qreal radius, const QMargins& inset = {});
 // True while `control` holds the focus and it came from the keyboard.
 bool hasKeyboardFocus(const QWidget* control);
+// Whether the focus `control` took last came from the keyboard, held or not any more.
+bool tookKeyboardFocus(const QWidget* control);
+// The focus given back to `control` (as a window coming back gives it) wears the ring when
+// `fromKeyboard`: a control drawn anew in the place of one that had the focus by the keys takes it
+// on as that one had it.
+void setKeyboardFocusTaken(QWidget* control, bool fromKeyboard);
 void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius);
 
 // The application palette and default font (material style, deep purple seed), and the focus ring.

@@ -11,6 +11,7 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/TimePicker.h"
 #include "core/ui/YearPicker.h"
+#include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -52,10 +53,7 @@ struct KnownKeyboardFault {
     const char* kind;
     const char* control;
 };
-const QList<KnownKeyboardFault> kKnownKeyboardFaults{
-    // The new attendance sheet keeps Escape: its button to leave by is not reached by it yet.
-    {"yulmaro-05-fiches-de-presence-newsheetbutton", "escape", "the form"},
-};
+const QList<KnownKeyboardFault> kKnownKeyboardFaults{};
 QSet<int>& knownSeen()
 {
     static QSet<int> seen;
@@ -657,6 +655,18 @@ RefusedSave judgeRefusedSave(TestEnv& env, QWidget* window, QWidget* form, QAbst
         faults.append({QStringLiteral("refused save"), QStringLiteral("the form"),
                        QStringLiteral("the form closed after a refused save")});
         return RefusedSave::FormGone;
+    }
+    // The form made room for what tells of the refusal (a snackbar at its foot): the save that
+    // kept the focus shows whole all the same.
+    if (button && QApplication::focusWidget() == button) {
+        const QRect whole(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+        if (const QRect seen = shownRect(button); seen != whole)
+            faults.append({QStringLiteral("refused save"), nameOf(button, form),
+                           QStringLiteral("after a refused save the save with the focus shows %1x%2 of %3x%4")
+                               .arg(seen.width())
+                               .arg(seen.height())
+                               .arg(whole.width())
+                               .arg(whole.height())});
     }
     if (button && QApplication::focusWidget() != button) {
         QWidget* focus = QApplication::focusWidget();
