@@ -2823,6 +2823,21 @@ private slots:
         line->setVisible(!line->isVisible());
         PageDriver::settle();
         QCOMPARE(scroll->verticalScrollBar()->value(), 200);
+
+        // A control the user has scrolled wholly out of sight is left there when what the view
+        // scrolls is laid out again (a list filling in as it comes into sight): the view does not
+        // jump back to it.
+        edits.first()->setFocus(Qt::OtherFocusReason);
+        PageDriver::settle();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        PageDriver::settle();
+        QVERIFY(edits.first()->visibleRegion().isEmpty());
+        const int scrolledTo = bar->value();
+        save->setText(QStringLiteral("Enregistrer les champs"));
+        PageDriver::settle();
+        QVERIFY(edits.first()->hasFocus());
+        QCOMPARE(bar->value(), scrolledTo);
     }
 
     // Under an open dialog the window is out of reach, whatever presses it (a screen reader

@@ -252,6 +252,36 @@ private slots:
         // The stand-in's many donations, one after another as Tab brings them into sight.
         QTest::addRow("dons in the stand-in 530") << QStringLiteral("dons in the stand-in") << 530;
     }
+    // A field at the top keeps the focus while the user scrolls the page down the tithes: the cards
+    // filling in as they come into sight lay the page out again at every step, and the page must not
+    // jump back to the field.
+    void scrollingLeavesTheFocusedFieldBehind()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        auto* dimes = new DimesScreen;
+        std::unique_ptr<PageDriver> screen(dimes);
+        screen->window()->resize(800, 600);
+        core::ui::RecyclingList* list = dimes->page->cards();
+        QTRY_VERIFY(list->count() > 30);
+        auto* field = dimes->page->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        QScrollBar* bar = list->verticalScrollBar();
+        for (QWidget* at = list->parentWidget(); at && bar->maximum() == 0; at = at->parentWidget())
+            if (auto* page = qobject_cast<QAbstractScrollArea*>(at))
+                bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        for (int step = 0; step < 6; ++step) {
+            const int to = qMin(bar->maximum(), bar->value() + bar->pageStep());
+            bar->setValue(to);
+            PageDriver::settle();
+            QCOMPARE(bar->value(), to);
+        }
+        QVERIFY(field->hasFocus());
+    }
+
     void cardsAreAsHighAsTheirLayout()
     {
         QFETCH(QString, page);

@@ -17,7 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -682,7 +684,10 @@ constexpr int kInViewMargin = 8;
 
 // Keeps the focused control in view: it watches the control and every holder of it up to its
 // window, and brings it into view once the events of a change of size or place have run (the
-// layout that follows one settles over a few of them).
+// layout that follows one settles over a few of them). A control the user has scrolled wholly out
+// of sight is left there until the user scrolls it back or it is given the focus again: a list
+// filling in as the user scrolls it is laid out again at every step, and the view would jump back
+// to a field at its top.
 class FocusInView : public QObject {
 public:
     FocusInView() : QObject(qApp) { connect(qApp, &QApplication::focusChanged, this, &FocusInView::changed); }
@@ -702,14 +707,33 @@ private:
     {
         unwatch();
         m_focus = now;
+        m_scrolledAway = false;
         if (!now || now->isWindow())
             return;
         for (QWidget* at = now; at && !at->isWindow(); at = at->parentWidget()) {
             at->installEventFilter(this);
             m_watched.append(at);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(at)) {
+                for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+                    m_scrolls.append(connect(bar, &QScrollBar::valueChanged, this, &FocusInView::scrolled));
+            }
         }
-        bringIntoView(now);
+        show(now);
         later();
+    }
+
+    // A view holding the control was scrolled: by the user unless it is this rule bringing the
+    // control into view. What is scrolled has moved by the time the view tells of it.
+    void scrolled()
+    {
+        if (!m_bringing && m_focus)
+            m_scrolledAway = m_focus->visibleRegion().isEmpty();
+    }
+
+    void show(QWidget* control)
+    {
+        const QScopedValueRollback<bool> bringing(m_bringing, true);
+        bringIntoView(control);
     }
 
     void later()
@@ -725,13 +749,16 @@ private:
             QWidget* focus = QApplication::focusWidget();
             if (focus && focus != m_focus)
                 changed(nullptr, focus);
-            else if (m_focus && m_focus->hasFocus())
-                bringIntoView(m_focus);
+            else if (m_focus && m_focus->hasFocus() && !m_scrolledAway)
+                show(m_focus);
         });
     }
 
     void unwatch()
     {
+        for (const QMetaObject::Connection& connection : std::as_const(m_scrolls))
+            disconnect(connection);
+        m_scrolls.clear();
         for (const QPointer<QWidget>& widget : std::as_const(m_watched))
             if (widget)
                 widget->removeEventFilter(this);
@@ -740,7 +767,10 @@ private:
 
     QPointer<QWidget> m_focus;
     QList<QPointer<QWidget>> m_watched;
+    QList<QMetaObject::Connection> m_scrolls;
     bool m_pending = false;
+    bool m_bringing = false;     // this rule is scrolling the control into view
+    bool m_scrolledAway = false; // the user has scrolled the control wholly out of sight
 };
 
 } // namespace
