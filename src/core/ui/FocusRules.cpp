@@ -605,12 +605,7 @@ private:
         QTimer::singleShot(0, this, [look = m_look] {
             if (look.control || QApplication::focusWidget() || !look.scope || look.passOn())
                 return;
-            const QWidget* window = look.scope->window();
-            QWidget* under = nullptr;
-            if (DialogLayer* top = layers::topDialog(window))
-                under = top->content();
-            else
-                under = layers::shownPage(window);
+            QWidget* under = layers::shownForm(look.scope);
             if (under && under->isVisible())
                 focusFirstField(under, true);
         });

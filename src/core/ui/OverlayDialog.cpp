@@ -93,11 +93,7 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     // What had the focus before has gone (its list was drawn again): the focus goes to the first
     // control of what shows under the dialog, never to nothing.
     if (focusLost) {
-        QWidget* under = nullptr;
-        if (DialogLayer* below = layers::topDialog(this))
-            under = below->content();
-        else
-            under = layers::shownPage(this);
+        QWidget* under = layers::shownForm(this);
         if (under)
             focusFirstField(under, true);
         // What had the focus is only out of sight (its list hidden while the request ran): it takes

@@ -342,6 +342,13 @@ QWidget* shownPage(const QWidget* anyWidgetOfWindow)
     return stack->widget(stack->count() - 1);
 }
 
+QWidget* shownForm(const QWidget* anyWidgetOfWindow)
+{
+    if (DialogLayer* top = topDialog(anyWidgetOfWindow))
+        return top->content();
+    return shownPage(anyWidgetOfWindow);
+}
+
 bool isLayerShown(const QWidget* widget)
 {
     if (const DialogLayer* dialog = dialogOf(widget))

@@ -94,6 +94,8 @@ bool isRouteStack(const QWidget* widget);
 // The page on top of the route stack of the window of `anyWidgetOfWindow` while the stack shows;
 // null while it is hidden or empty, or when the window has none.
 QWidget* shownPage(const QWidget* anyWidgetOfWindow);
+// What the user works on top of that window: the content of its topmost dialog, else its shown page.
+QWidget* shownForm(const QWidget* anyWidgetOfWindow);
 // Whether the layer that holds `widget` still shows: its dialog is shown and open, or else the
 // page of the route stack that holds it is the one the stack shows, or else its window shows.
 bool isLayerShown(const QWidget* widget);
