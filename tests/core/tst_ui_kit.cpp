@@ -1,3 +1,4 @@
+#include "core/Bounds.h"
 #include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 #include "core/format/PlainText.h"
@@ -681,6 +682,52 @@ private slots:
         QCOMPARE(retry.top() - text.bottom() - 1, 5);
         QCOMPARE(text.width(), 100);
         QVERIFY(qAbs(text.center().x() - view.failureView()->rect().center().x()) <= 1);
+    }
+
+    void boundKeepsToItsRangeAndGivesItsLowEndWhenTheRangeIsEmpty_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("inside") << 0 << 5 << 10 << 5;
+        QTest::newRow("below") << 0 << -3 << 10 << 0;
+        QTest::newRow("above") << 0 << 12 << 10 << 10;
+        QTest::newRow("one value") << 4 << 9 << 4 << 4;
+        // A least height above the greatest, a view not yet placed (-1 high), a count of none (0 - 1).
+        QTest::newRow("crossed, value between") << 80 << 60 << 40 << 80;
+        QTest::newRow("crossed, value above both") << 80 << 100 << 40 << 80;
+        QTest::newRow("crossed, value below both") << 0 << -5 << -1 << 0;
+    }
+
+    void boundKeepsToItsRangeAndGivesItsLowEndWhenTheRangeIsEmpty()
+    {
+        QFETCH(int, low);
+        QFETCH(int, value);
+        QFETCH(int, high);
+        QFETCH(int, kept);
+        QCOMPARE(core::bounded(low, value, high), kept);
+        QCOMPARE(core::bounded(qreal(low), qreal(value), qreal(high)), qreal(kept));
+    }
+
+    // A view shown at its own height whose least height is above its greatest (its layout asks for
+    // more than its page allows it) is asked for at its least height, as Qt lays it out.
+    void loadViewAsksTheLeastHeightOfAViewThatCannotHaveIt()
+    {
+        core::ui::LoadViewLook look;
+        look.heightOfShownView = true;
+        core::ui::LoadView view(look);
+        auto* content = new QWidget;
+        content->setMaximumHeight(40);
+        content->setMinimumHeight(80);
+        view.setContent(content);
+        view.showContent();
+        QCOMPARE(view.sizeHint().height(), 80);
+        QCOMPARE(view.minimumSizeHint().height(), 80);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(content->height(), 80);
     }
 
     // A long load tells how much has come, under the ring and its words; a short one says nothing, and
@@ -1898,6 +1945,40 @@ private slots:
                 button->setFocus(Qt::MouseFocusReason); // the link-like ones take no focus from a click
             QVERIFY2(!core::theme::hasKeyboardFocus(button), qPrintable(name));
             QVERIFY2(button->grab().toImage() == plain, qPrintable(name));
+        }
+    }
+
+    // A button that keeps its focus ring while it shrinks to nothing (a save giving way to its progress
+    // ring) is drawn at every size on the way: the ring goes once the button has no room left for it.
+    void aFocusRingIsDrawnAtEverySizeOfItsButton()
+    {
+        core::theme::applyApplicationTheme();
+        QWidget window;
+        window.resize(300, 200);
+        core::ui::FilledButtonLook filled;
+        filled.background = core::theme::kBlueDeep;
+        filled.minimumSize = QSize(0, 0);
+        auto* pill = new QPushButton(QStringLiteral("Réessayer"), &window);
+        core::theme::setFocusRingShape(pill, 22, QMargins(4, 4, 4, 4));
+        const QList<QAbstractButton*> buttons{
+            new core::ui::FilledButton(QStringLiteral("Enregistrer"), filled, &window),
+            core::ui::roundIconButton(QStringLiteral("refresh"), Qt::black, QStringLiteral("Recharger"),
+                                      &window),
+            pill,
+        };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (QAbstractButton* button : buttons) {
+            button->setMinimumSize(0, 0);
+            button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(core::theme::hasKeyboardFocus(button));
+            for (int side = 48; side >= 0; --side) {
+                button->setGeometry(10, 10, side * 4, side);
+                QCOMPARE(button->height(), side);
+                window.grab();
+            }
         }
     }
 
@@ -3410,6 +3491,45 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), before);
             table->nextPage();
             PageDriver::settle();
+        }
+    }
+
+    // A card whose least height is above its greatest (its content asks for more than a height its
+    // page caps) is laid out at its least height, as Qt does: its row is that high, and the rows
+    // neither overlap nor stand apart.
+    void aCardListRowTakesTheLeastHeightOfACardThatCannotHaveIt()
+    {
+        const auto create = [](QWidget* parent) -> QWidget* {
+            auto* card = new QWidget(parent);
+            auto* column = new QVBoxLayout(card);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* tall = new QLabel(QStringLiteral("Carte"), card);
+            tall->setFixedHeight(100);
+            column->addWidget(tall);
+            card->setMaximumHeight(30);
+            card->setMinimumHeight(60);
+            return card;
+        };
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* list = new core::ui::RecyclingList(
+            create, [](QWidget*, int) {}, &window);
+        list->setMargins(8, 6);
+        column->addWidget(list);
+        list->setCount(12);
+        window.resize(420, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        QList<QWidget*> items = list->visibleItems();
+        QVERIFY(items.size() > 2);
+        std::sort(items.begin(), items.end(),
+                  [list](const QWidget* a, const QWidget* b) { return list->rowOf(a) < list->rowOf(b); });
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QCOMPARE(items.at(i)->height(), 60);
+            if (i > 0)
+                QCOMPARE(items.at(i)->y() - items.at(i - 1)->geometry().bottom() - 1, 6);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/ui/OutlinedField.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/Theme.h"
 #include "shared/expenses/ExpenseCategoryEntryPage.h"
 #include "shared/expenses/ExpenseCategoryListPage.h"
 #include "support/FamilyPages.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QVariantAnimation>
 #include <QtTest>
 
 #include <functional>
@@ -204,6 +206,46 @@ private slots:
         QCOMPARE(host->geometry().bottom(), screen.window()->height() - 1);
         const QStringList under = controlsUnder(screen.window(), host);
         QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+    }
+
+    // The local form at 800×600, saved from the keyboard: while its request runs, the save keeps the
+    // focus and its ring, and shrinks away for the progress ring. Drawn at each step of that, down
+    // to nothing, the ring never asks for more room than the button has left (it stopped the whole
+    // program, at random, where the machine was slow enough to draw a step late in the shrinking).
+    void aSaveShrinkingAwayUnderItsFocusRingIsDrawnAtEveryStep()
+    {
+        const CategoryFamily& f = categoryFamily(QStringLiteral("local"));
+        TestEnv env;
+        signInFamily(env, f.admin);
+        CategoryScreen screen(f, QSize(800, 600));
+        QVERIFY(env.waitUntilQuiet());
+        QVERIFY(screen.openForm());
+        screen.find<core::ui::OutlinedField>(QStringLiteral("libelleField"))->setText(QStringLiteral("Sono"));
+        auto* save = screen.find<QAbstractButton>(QStringLiteral("enregistrerButton"));
+        QVERIFY(save);
+        const QString add = QStringLiteral("ajouter_type_depense.php");
+        env.server().holdNext(add);
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Return);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(core::theme::hasKeyboardFocus(save));
+        auto* swap =
+            save->parentWidget()->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(swap);
+        QCOMPARE(swap->state(), QAbstractAnimation::Running);
+        swap->pause();
+        const QSize full = save->size();
+        for (int at = 0; at < swap->duration(); at += 3) {
+            swap->setCurrentTime(at);
+            save->parentWidget()->grab();
+        }
+        // It went down to a few pixels, ring and all.
+        QVERIFY2(save->height() < 4 && save->width() < full.width() / 10,
+                 qPrintable(QStringLiteral("%1x%2").arg(save->width()).arg(save->height())));
+        swap->resume();
+        QTRY_COMPARE(env.server().heldCount(add), 1);
+        QVERIFY(env.server().release(add));
+        QTRY_VERIFY(!screen.dialog());
     }
 };
 

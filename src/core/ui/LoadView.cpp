@@ -1,5 +1,7 @@
 #include "core/ui/LoadView.h"
 
+#include "core/Bounds.h"
+
 #include "core/ui/Controls.h"
 #include "core/ui/Progress.h"
 #include "core/ui/Theme.h"
@@ -142,7 +144,7 @@ QSize LoadView::sizeHint() const
         return hint;
     const int height = shown == m_failure ? failureHeightAt(width() > 0 ? width() : hint.width())
                                           : shown->sizeHint().height();
-    hint.setHeight(qBound(shown->minimumHeight(), height, shown->maximumHeight()));
+    hint.setHeight(core::bounded(shown->minimumHeight(), height, shown->maximumHeight()));
     return hint;
 }
 
@@ -156,7 +158,7 @@ QSize LoadView::minimumSizeHint() const
     // page around scrolls instead.
     const int height = shown == m_failure ? failureHeightAt(width() > 0 ? width() : sizeHint().width())
                                           : shown->minimumSizeHint().height();
-    least.setHeight(qMin(qMax(shown->minimumHeight(), height), shown->maximumHeight()));
+    least.setHeight(core::bounded(shown->minimumHeight(), height, shown->maximumHeight()));
     return least;
 }
 

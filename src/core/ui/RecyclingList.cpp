@@ -1,5 +1,7 @@
 #include "core/ui/RecyclingList.h"
 
+#include "core/Bounds.h"
+
 #include "core/ui/RowScope.h"
 #include "core/ui/RowTab.h"
 
@@ -395,7 +397,7 @@ int RecyclingList::measureByItem(int row, int width)
     layOutForRow(m_gauge);
     const int height =
         m_gauge->hasHeightForWidth() ? m_gauge->heightForWidth(width) : m_gauge->sizeHint().height();
-    return std::clamp(height, m_gauge->minimumHeight(), m_gauge->maximumHeight());
+    return core::bounded(m_gauge->minimumHeight(), height, m_gauge->maximumHeight());
 }
 
 void RecyclingList::placeItems()

@@ -13,10 +13,11 @@ namespace {
 // Three box blurs approximate a gaussian; done on the alpha channel only.
 void boxBlurAlpha(QImage& image, int radius)
 {
-    if (radius <= 0)
-        return;
     const int w = image.width();
     const int h = image.height();
+    // An empty image has no pixel for the edges to repeat.
+    if (radius <= 0 || w <= 0 || h <= 0)
+        return;
     std::vector<int> line(size_t(qMax(w, h)));
     auto pass = [&](bool horizontal) {
         const int outer = horizontal ? h : w;

@@ -1,5 +1,7 @@
 #include "core/ui/SnackbarHost.h"
 
+#include "core/Bounds.h"
+
 #include "core/ui/ControlKind.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WindowLayers.h"
@@ -828,7 +830,7 @@ private:
         for (QAbstractScrollArea* view : std::as_const(views)) {
             watch(view);
             const QRect at = rectIn(view, m_page);
-            const int room = qBound(0, sightRoomFor(at), at.height());
+            const int room = core::bounded(0, sightRoomFor(at), at.height());
             keepSightRoom(view, room);
             if (room > 0)
                 keeping.append(view);

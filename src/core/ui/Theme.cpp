@@ -1,5 +1,7 @@
 #include "core/ui/Theme.h"
 
+#include "core/Bounds.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -295,7 +297,11 @@ void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
     painter.setBrush(Qt::NoBrush);
     const auto ring = [&](qreal inset, qreal width, const QColor& colour) {
         const QRectF r = shape.adjusted(inset, inset, -inset, -inset);
-        const qreal corner = qBound(0.0, radius - inset, qMin(r.width(), r.height()) / 2);
+        // A control smaller than the ring (a save button shrinking away for its progress ring) has
+        // no room for it: nothing is drawn, rather than a ring turned inside out.
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        const qreal corner = core::bounded(0.0, radius - inset, qMin(r.width(), r.height()) / 2);
         painter.setPen(QPen(colour, width));
         painter.drawRoundedRect(r, corner, corner);
     };

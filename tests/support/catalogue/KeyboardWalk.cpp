@@ -2,6 +2,7 @@
 
 #include "catalogue/SaveInFlight.h"
 
+#include "core/Bounds.h"
 #include "core/platform/ImagePicker.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/DatePicker.h"
@@ -309,7 +310,7 @@ QString emptyFieldStartFault(QWidget* window)
         return QString();
     const QDate today = QDate::currentDate();
     const auto dayFault = [&today](const QDate& shown, const QDate& first, const QDate& last) {
-        const QDate expected = qBound(first, today, last);
+        const QDate expected = core::bounded(first, today, last);
         return shown == expected ? QString()
                                  : QStringLiteral("empty, its date picker opens on %1, not on %2")
                                        .arg(shown.toString(Qt::ISODate), expected.toString(Qt::ISODate));
