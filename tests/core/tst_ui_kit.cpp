@@ -2393,6 +2393,65 @@ private slots:
         }
     }
 
+    // A choice the user made in a form's drop-down is input as typed text is: Escape and the form's
+    // "Fermer" ask before dropping it. A choice moved back to the one the form showed, or none made,
+    // leaves nothing to lose.
+    void dialogKeepsChosenInput_data()
+    {
+        QTest::addColumn<int>("downs"); // presses of Down in the open list, -1: the list is not opened
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing chosen, Escape") << -1 << true << false;
+        QTest::newRow("chosen, Escape") << 1 << true << true;
+        QTest::newRow("chosen, Fermer") << 1 << false << true;
+        QTest::newRow("the same chosen again, Fermer") << 0 << false << false;
+    }
+    void dialogKeepsChosenInput()
+    {
+        QFETCH(int, downs);
+        QFETCH(bool, escape);
+        QFETCH(bool, asks);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        form->setFixedSize(300, 200);
+        auto* column = new QVBoxLayout(form);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Civilité"), QStringLiteral("wc"),
+            core::ui::ChoiceField::sameValues({QStringLiteral("M."), QStringLiteral("Mme")}),
+            core::ui::ChoiceFieldLook{}, QString(), form);
+        choice->setValue(QStringLiteral("M."));
+        column->addWidget(choice);
+        auto* close = new QPushButton(QStringLiteral("Fermer"), form);
+        column->addWidget(close);
+        std::optional<std::optional<QVariant>> closed;
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+            &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
+        connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
+        if (downs >= 0)
+            QVERIFY(chooseByKeys(choice->combo(), downs));
+        QCOMPARE(choice->value(), downs > 0 ? QStringLiteral("Mme") : QStringLiteral("M."));
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        PageDriver::settle();
+        QCOMPARE(dialog->isFinished(), !asks);
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")) != nullptr, asks);
+        if (asks) {
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")),
+                              Qt::LeftButton);
+            PageDriver::settle();
+            QVERIFY(!dialog->isFinished());
+            QCOMPARE(choice->value(), QStringLiteral("Mme"));
+            dialog->finish(QVariant(false));
+        }
+        QVERIFY(closed.has_value());
+    }
+
     // A form whose only ways out are Escape and a click beside it asks before it throws away what
     // was typed: going on keeps the form, its text and the focus in it; "Abandonner" closes it with
     // no result. While the question is open, a second Escape answers it and asks nothing more.
