@@ -41,6 +41,7 @@
 #include "core/ui/YearPicker.h"
 
 #include "support/ChoiceListLook.h"
+#include "support/FieldLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
@@ -2391,6 +2392,54 @@ private slots:
             dialog->finish(QVariant(false));
             QVERIFY(closed && *closed);
         }
+    }
+
+    // A field says it has the focus, whoever draws it: the kit's filled field on its outline, a
+    // plain line edit that a page framed with a style sheet of its own by the kit's ring. Its text
+    // selected is plainly seen, on a light ground and on a dark one.
+    void fieldsShowTheirFocusAndSelection_data()
+    {
+        QTest::addColumn<int>(
+            "kind"); // 0 a framed line edit, 1 the kit's field, 2 its light text on a dark ground
+        QTest::newRow("line edit framed by a page") << 0;
+        QTest::newRow("the kit's field") << 1;
+        QTest::newRow("the kit's field, light on dark") << 2;
+    }
+    void fieldsShowTheirFocusAndSelection()
+    {
+        QFETCH(int, kind);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* other = new QPushButton(QStringLiteral("Ailleurs"), home);
+        column->addWidget(other);
+        QWidget* field = nullptr;
+        if (kind == 0) {
+            auto* edit = new QLineEdit(QStringLiteral("Ama Testa"), home);
+            edit->setStyleSheet(core::theme::sheet(QStringLiteral(
+                "QLineEdit { border: 1px solid $grey400; border-radius: 8px; padding: 6px; }")));
+            column->addWidget(edit);
+            field = edit;
+        } else {
+            core::ui::FieldStyle style;
+            if (kind == 2) {
+                style.textColor = Qt::white;
+                style.fill = core::theme::kPrimary;
+            }
+            auto* filled =
+                new core::ui::FilledTextField(QStringLiteral("Nom"), QStringLiteral("person"), style, home);
+            filled->setText(QStringLiteral("Ama Testa"));
+            column->addWidget(filled);
+            field = filled->findChild<QLineEdit*>();
+        }
+        column->addStretch(1);
+        PageDriver driver(home, {500, 300});
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        other->setFocus();
+        QString detail;
+        QVERIFY2(drawsItsFocus(field, &detail), qPrintable(detail));
+        const SelectionLook look = lookOfSelection(field);
+        QVERIFY2(look.plainlySeen(), qPrintable(look.describe()));
     }
 
     // A choice the user made in a form's drop-down is input as typed text is: Escape and the form's

@@ -4,6 +4,7 @@
 #include "PageDriver.h"
 
 #include "core/ui/ControlKind.h"
+#include "core/ui/FieldBox.h"
 #include "core/ui/WindowLayers.h"
 
 #include <QAbstractScrollArea>
@@ -168,8 +169,20 @@ bool drawsItsFocus(QWidget* field, QString* detail)
     QApplication::setActiveWindow(window);
     // Around the field, where a border or a ring is drawn, and just inside its edge.
     const QRect around = field->rect().adjusted(-kRingBand, -kRingBand, kRingBand, kRingBand);
-    if (field->hasFocus())
-        field->clearFocus();
+    // Away from the field first, to a control outside what draws the field's box, as Tab would.
+    if (field->hasFocus()) {
+        const QWidget* box = field;
+        for (const QWidget* up = field->parentWidget(); up && up != window; up = up->parentWidget())
+            if (core::ui::isMarkedControl(up) || qobject_cast<const core::ui::FieldBox*>(up))
+                box = up;
+        for (QWidget* other : window->findChildren<QWidget*>())
+            if (other->isVisible() && other->isEnabled() && (other->focusPolicy() & Qt::TabFocus) &&
+                core::ui::isControl(other) && other != box && !box->isAncestorOf(other) &&
+                !core::ui::layers::isOutOfReach(other)) {
+                other->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     PageDriver::settle();
     const QImage away = pictureOf(field, around);
     field->setFocus(Qt::TabFocusReason);
