@@ -2,6 +2,7 @@
 
 #include "core/pdf/PrintReport.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FieldBox.h"
 #include "core/ui/LoadView.h"
 #include "core/ui/MultiLineField.h"
 #include "core/ui/PickerField.h"
@@ -34,12 +35,12 @@ FinanceField::FinanceField(const QString& label, const QString& icon, const QCol
                                    theme::kSecondaryText, this);
     column->addWidget(m_title);
 
-    m_box = new QWidget(this);
+    core::ui::FieldBoxLook boxLook;
+    boxLook.border = theme::kGrey400;
+    boxLook.focusedBorder = accent;
+    boxLook.errorBorder = theme::kRed;
+    m_box = new core::ui::FieldBox(boxLook, this);
     m_box->setObjectName(QStringLiteral("financeFieldBox"));
-    m_box->setAttribute(Qt::WA_StyledBackground);
-    m_box->setStyleSheet(QStringLiteral("#financeFieldBox { background: white; border: 1px solid %1; "
-                                        "border-radius: 12px; }")
-                             .arg(theme::kGrey400.name()));
     auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(8);
@@ -125,10 +126,7 @@ void FinanceField::setErrorText(const QString& error)
 {
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
-    m_box->setStyleSheet(
-        QStringLiteral("#financeFieldBox { background: white; border: %1; border-radius: 12px; }")
-            .arg(error.isEmpty() ? QStringLiteral("1px solid %1").arg(theme::kGrey400.name())
-                                 : QStringLiteral("2px solid %1").arg(theme::kRed.name())));
+    m_box->setError(!error.isEmpty());
 }
 
 QString FinanceField::errorText() const

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace core::ui {
 class DateField;
+class FieldBox;
 class LoadView;
 struct DatePickerOptions;
 } // namespace core::ui
@@ -67,7 +68,7 @@ private:
     QLabel* m_prefix = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_error = nullptr;
-    QWidget* m_box = nullptr;
+    core::ui::FieldBox* m_box = nullptr;
 };
 
 // The dark band on top of a finance page: its title centred, a refresh button on the right (the

@@ -180,10 +180,8 @@ AffecterJeunesAuxGroupesPage::AffecterJeunesAuxGroupesPage(QWidget* parent) : QW
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(16, 16, 16, 16);
     inner->setSpacing(12);
-    m_groupBox = new QComboBox(content);
-    core::ui::takeWheelOnlyWithFocus(m_groupBox);
+    m_groupBox = core::ui::dropDown(QStringLiteral("Sélectionner un groupe"), content);
     m_groupBox->setObjectName(QStringLiteral("groupChoice"));
-    m_groupBox->setAccessibleName(QStringLiteral("Sélectionner un groupe"));
     m_groupBox->setPlaceholderText(QStringLiteral("Sélectionner un groupe"));
     m_groupBox->setMinimumHeight(44);
     connect(m_groupBox, &QComboBox::activated, this, [this](int index) {

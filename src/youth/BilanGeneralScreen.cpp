@@ -124,8 +124,7 @@ BilanGeneralScreen::BilanGeneralScreen(const core::SessionChurch& church, QWidge
         box->addWidget(combo);
         filterRow->addLayout(box, 1);
     };
-    m_year = new QComboBox(filters);
-    core::ui::takeWheelOnlyWithFocus(m_year);
+    m_year = core::ui::dropDown(QStringLiteral("Année"), filters);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     for (int year : m_years)
         m_year->addItem(QString::number(year), year);
@@ -133,8 +132,7 @@ BilanGeneralScreen::BilanGeneralScreen(const core::SessionChurch& church, QWidge
     connect(m_year, &QComboBox::activated, this,
             [this](int index) { selectYear(m_year->itemData(index).toInt()); });
     labelled(QStringLiteral("Année"), m_year);
-    m_month = new QComboBox(filters);
-    core::ui::takeWheelOnlyWithFocus(m_month);
+    m_month = core::ui::dropDown(QStringLiteral("Mois"), filters);
     m_month->setObjectName(QStringLiteral("monthFilter"));
     m_month->addItem(kBilanAllMonths);
     m_month->addItems(cotisations::frenchMonths());

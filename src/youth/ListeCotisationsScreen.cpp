@@ -89,9 +89,8 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     auto* heading = core::ui::plainLabel(
         QStringLiteral("Filtres"), theme::font(theme::kPoppins, 18, QFont::Bold), theme::kOnSurface, panel);
     QLabel* yearLabel = duesFilterLabel(QStringLiteral("Année"), panel);
-    m_year = new QComboBox(panel);
+    m_year = core::ui::dropDown(QStringLiteral("Année"), panel);
     yearLabel->setBuddy(m_year);
-    core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     for (int year = m_selectedYear - 5; year <= m_selectedYear + 4; ++year)
         m_year->addItem(QString::number(year), year);
@@ -99,10 +98,8 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     connect(m_year, &QComboBox::activated, this,
             [this](int index) { selectYear(m_year->itemData(index).toInt()); });
     QLabel* monthLabel = duesFilterLabel(QStringLiteral("Mois"), panel);
-    m_month = new QComboBox(panel);
-    core::ui::takeWheelOnlyWithFocus(m_month);
+    m_month = core::ui::dropDown(QStringLiteral("Mois"), panel);
     m_month->setObjectName(QStringLiteral("monthFilter"));
-    m_month->setAccessibleName(QStringLiteral("Mois"));
     m_month->addItem(kDuesAllMonths);
     m_month->addItems(cotisations::frenchMonths());
     m_month->setCurrentIndex(-1);

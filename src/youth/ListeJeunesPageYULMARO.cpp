@@ -257,8 +257,7 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
         column->addWidget(box);
         return holder;
     };
-    m_civilite = new QComboBox;
-    core::ui::takeWheelOnlyWithFocus(m_civilite);
+    m_civilite = core::ui::dropDown(QStringLiteral("Civilité"));
     m_civilite->setObjectName(QStringLiteral("civiliteFilter"));
     m_civilite->addItems(JeunesQuery::kCivilites);
     connect(m_civilite, &QComboBox::currentTextChanged, this, [this](const QString& civilite) {
@@ -266,8 +265,7 @@ QWidget* ListeJeunesPageYULMARO::_buildFilters()
         _updateJeunesOnPage();
     });
     row->addWidget(labelled(QStringLiteral("Civilité"), m_civilite), 1);
-    m_perPage = new QComboBox;
-    core::ui::takeWheelOnlyWithFocus(m_perPage);
+    m_perPage = core::ui::dropDown(QStringLiteral("Par page"));
     m_perPage->setObjectName(QStringLiteral("perPageFilter"));
     for (const int rows : JeunesQuery::kRowsChoices)
         m_perPage->addItem(QString::number(rows), rows);

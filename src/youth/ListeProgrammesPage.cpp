@@ -83,10 +83,8 @@ ListeProgrammesPage::ListeProgrammesPage(const QString& role, QWidget* parent) :
                                              yearHolder),
                         1);
     yearColumn->addLayout(yearHead);
-    m_yearBox = new QComboBox(yearHolder);
-    core::ui::takeWheelOnlyWithFocus(m_yearBox);
+    m_yearBox = core::ui::dropDown(QStringLiteral("Sélectionner l'année"), yearHolder);
     m_yearBox->setObjectName(QStringLiteral("yearBox"));
-    m_yearBox->setAccessibleName(QStringLiteral("Sélectionner l'année"));
     m_yearBox->setFont(theme::font(theme::kPoppins, 15));
     for (int year : m_years)
         m_yearBox->addItem(QString::number(year), year);

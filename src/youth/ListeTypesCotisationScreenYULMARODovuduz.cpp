@@ -192,9 +192,8 @@ ListeTypesCotisationScreenYULMARODovuduz::ListeTypesCotisationScreenYULMARODovud
     QLabel* yearLabel = core::ui::plainLabel(
         QStringLiteral("Année:"), theme::font(theme::kPoppins, 16, QFont::Medium), theme::kOnSurface, filter);
     filterRow->addWidget(yearLabel);
-    m_year = new QComboBox(filter);
+    m_year = core::ui::dropDown(QStringLiteral("Année"), filter);
     yearLabel->setBuddy(m_year);
-    core::ui::takeWheelOnlyWithFocus(m_year);
     m_year->setObjectName(QStringLiteral("yearFilter"));
     m_year->setPlaceholderText(QStringLiteral("Sélectionner"));
     m_year->setMinimumWidth(140);

@@ -42,6 +42,7 @@
 #include "core/ui/YearPicker.h"
 
 #include "support/ChoiceListLook.h"
+#include "support/FieldLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 
@@ -2472,6 +2473,113 @@ private slots:
             dialog->finish(QVariant(false));
             QVERIFY(closed && *closed);
         }
+    }
+
+    // A field says it has the focus, whoever draws it: the kit's filled field on its outline, a
+    // plain line edit that a page framed with a style sheet of its own by the kit's ring. Its text
+    // selected is plainly seen, on a light ground and on a dark one.
+    void fieldsShowTheirFocusAndSelection_data()
+    {
+        QTest::addColumn<int>(
+            "kind"); // 0 a framed line edit, 1 the kit's field, 2 its light text on a dark ground
+        QTest::newRow("line edit framed by a page") << 0;
+        QTest::newRow("the kit's field") << 1;
+        QTest::newRow("the kit's field, light on dark") << 2;
+    }
+    void fieldsShowTheirFocusAndSelection()
+    {
+        QFETCH(int, kind);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        auto* other = new QPushButton(QStringLiteral("Ailleurs"), home);
+        column->addWidget(other);
+        QWidget* field = nullptr;
+        if (kind == 0) {
+            auto* edit = new QLineEdit(QStringLiteral("Ama Testa"), home);
+            edit->setStyleSheet(core::theme::sheet(QStringLiteral(
+                "QLineEdit { border: 1px solid $grey400; border-radius: 8px; padding: 6px; }")));
+            column->addWidget(edit);
+            field = edit;
+        } else {
+            core::ui::FieldStyle style;
+            if (kind == 2) {
+                style.textColor = Qt::white;
+                style.fill = core::theme::kPrimary;
+            }
+            auto* filled =
+                new core::ui::FilledTextField(QStringLiteral("Nom"), QStringLiteral("person"), style, home);
+            filled->setText(QStringLiteral("Ama Testa"));
+            column->addWidget(filled);
+            field = filled->findChild<QLineEdit*>();
+        }
+        column->addStretch(1);
+        PageDriver driver(home, {500, 300});
+        QApplication::setActiveWindow(driver.window());
+        QVERIFY(QTest::qWaitForWindowActive(driver.window()));
+        other->setFocus();
+        QString detail;
+        QVERIFY2(drawsItsFocus(field, &detail), qPrintable(detail));
+        const SelectionLook look = lookOfSelection(field);
+        QVERIFY2(look.plainlySeen(), qPrintable(look.describe()));
+    }
+
+    // A choice the user made in a form's drop-down is input as typed text is: Escape and the form's
+    // "Fermer" ask before dropping it. A choice moved back to the one the form showed, or none made,
+    // leaves nothing to lose.
+    void dialogKeepsChosenInput_data()
+    {
+        QTest::addColumn<int>("downs"); // presses of Down in the open list, -1: the list is not opened
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing chosen, Escape") << -1 << true << false;
+        QTest::newRow("chosen, Escape") << 1 << true << true;
+        QTest::newRow("chosen, Fermer") << 1 << false << true;
+        QTest::newRow("the same chosen again, Fermer") << 0 << false << false;
+    }
+    void dialogKeepsChosenInput()
+    {
+        QFETCH(int, downs);
+        QFETCH(bool, escape);
+        QFETCH(bool, asks);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* form = new QWidget;
+        form->setFixedSize(300, 200);
+        auto* column = new QVBoxLayout(form);
+        auto* choice = new core::ui::ChoiceField(
+            QStringLiteral("Civilité"), QStringLiteral("wc"),
+            core::ui::ChoiceField::sameValues({QStringLiteral("M."), QStringLiteral("Mme")}),
+            core::ui::ChoiceFieldLook{}, QString(), form);
+        choice->setValue(QStringLiteral("M."));
+        column->addWidget(choice);
+        auto* close = new QPushButton(QStringLiteral("Fermer"), form);
+        column->addWidget(close);
+        std::optional<std::optional<QVariant>> closed;
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
+            &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
+        connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
+        if (downs >= 0)
+            QVERIFY(chooseByKeys(choice->combo(), downs));
+        QCOMPARE(choice->value(), downs > 0 ? QStringLiteral("Mme") : QStringLiteral("M."));
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        PageDriver::settle();
+        QCOMPARE(dialog->isFinished(), !asks);
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")) != nullptr, asks);
+        if (asks) {
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")),
+                              Qt::LeftButton);
+            PageDriver::settle();
+            QVERIFY(!dialog->isFinished());
+            QCOMPARE(choice->value(), QStringLiteral("Mme"));
+            dialog->finish(QVariant(false));
+        }
+        QVERIFY(closed.has_value());
     }
 
     // A form whose only ways out are Escape and a click beside it asks before it throws away what

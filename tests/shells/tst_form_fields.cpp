@@ -4,9 +4,11 @@
 
 #include "committee/EnregistrerReunionPage.h"
 #include "committee/ListeReunionsDovuduzScreen.h"
+#include "committee/MembreComiteForms.h"
 #include "committee/ModifierResumeCulte.h"
 #include "committee/NouveauResumeCulte.h"
 #include "committee/PublicationAnnonceDialog.h"
+#include "core/ui/ControlKind.h"
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PickerField.h"
@@ -23,6 +25,8 @@
 #include "finances/SaisieDepenseScreen.h"
 #include "finances/SaisieDonsScreen.h"
 #include "members/ListeVisiteursDovuduzScreen.h"
+#include "members/SaisieDesCellulesPage.h"
+#include "members/SaisieFidelePage.h"
 #include "members/SaisieVisiteurDialog.h"
 #include "national/ListeEffectifsScreenBN.h"
 #include "youth/EnregistrerReunionPage.h"
@@ -41,6 +45,7 @@
 #include "youth/SaisieTypeCotisationScreenYULMARODovuduz.h"
 
 #include "support/FamilyPages.h"
+#include "support/FieldLook.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
@@ -110,6 +115,11 @@ QWidget* makePage(const QString& name)
          [] { return new youth::SaisieCotisationJeuneScreen(core::SessionChurch::named(kFamilyChurch)); }},
         {"youth due type entry", [] { return new youth::SaisieTypeCotisationScreenYULMARODovuduz; }},
         {"service summary change", changedSummary},
+        {"cell entry",
+         [] { return new members::SaisieDesCellulesPage(core::SessionChurch::named(kFamilyChurch), [] {}); }},
+        {"member entry",
+         [] { return new members::SaisieFidelePage(core::SessionChurch::named(kFamilyChurch)); }},
+        {"committee member entry", [] { return new committee::NouveauMembreComite; }},
     };
     for (const auto& [named, make] : pages)
         if (name == QLatin1String(named))
@@ -368,6 +378,45 @@ private slots:
             }
             QCOMPARE(dismissed.count(), 0);
         }
+    }
+
+    // Each field of these pages a person types into or a picker fills draws that it has the focus
+    // when Tab gives it, beyond its text cursor; and its text, selected, is plainly seen: a field
+    // Tab fills with a selection never looks empty.
+    void fieldsDrawTheirFocusAndSelection_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char* page :
+             {"tithes", "gifts", "collections", "tithes entry", "gift entry", "collection entry",
+              "visitor entry", "cell entry", "member entry", "committee member entry"})
+            QTest::newRow(page) << QString::fromLatin1(page);
+    }
+    void fieldsDrawTheirFocusAndSelection()
+    {
+        QFETCH(QString, page);
+        TestEnv env;
+        signInFamily(env, QStringLiteral("ULMARO"));
+        QWidget* built = makePage(page);
+        QVERIFY2(built, qPrintable(page));
+        PageDriver driver(built, {1400, 900});
+        activate(driver);
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        const QList<QWidget*> fields = typingFields(driver.window());
+        QVERIFY(!fields.isEmpty());
+        QStringList faults;
+        for (QWidget* field : fields) {
+            const QString name = field->accessibleName().isEmpty() ? field->parentWidget()->objectName()
+                                                                   : field->accessibleName();
+            QString detail;
+            if (!drawsItsFocus(field, &detail))
+                faults.append(name + QStringLiteral(": ") + detail);
+            if (!core::ui::isTextField(field))
+                continue;
+            if (const SelectionLook look = lookOfSelection(field); !look.plainlySeen())
+                faults.append(name + QStringLiteral(": ") + look.describe());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // In a form's multi-line text, Return starts a line; Tab and Shift+Tab move the focus and never

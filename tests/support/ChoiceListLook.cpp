@@ -114,6 +114,7 @@ ChoiceListLook lookOfOpenList(QAbstractItemView* list)
         return look;
     }
     const QColor ground = QColor::fromRgb(grounds.at(look.highlightedRow));
+    look.highlightGround = ground;
     look.groundContrast = contrastRatio(ground, QColor::fromRgb(listGround));
     const QRect area = areas.at(look.highlightedRow);
     for (int y = area.top(); y <= area.bottom(); ++y)

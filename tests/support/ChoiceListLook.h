@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QAbstractItemView;
-class QColor;
 class QComboBox;
 
 // What a person sees of the entries of an open choice list: the one entry drawn on a ground of its
@@ -13,6 +13,7 @@ struct ChoiceListLook {
     int rowsApart = 0;           // how many rows are drawn on a ground other than the list's
     double groundContrast = 1.0; // of the highlighted row's ground against the other rows'
     double textContrast = 1.0;   // of its text against its own ground
+    QColor highlightGround;      // the highlighted row's ground, invalid when none is highlighted
     QString describe() const;
 };
 

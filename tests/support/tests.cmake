@@ -13,6 +13,7 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/Reach.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/ChoiceLists.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FieldJudges.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FieldJudges.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SystemBoxes.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FloatingClear.h)
 target_include_directories(taviro_catalogue PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -29,9 +30,11 @@ taviro_reuse_pch(taviro_catalogue taviro_test_pch)
 # focused control is not shown whole after a refused save, where a button has neither a text nor an
 # accessible name, where anything under an open form or box (the system's print and file boxes, held
 # open through their test doubles, too) answers a screen reader, where the focus rests on an element
-# with no name, where row actions are named alike, where a choice list driven by Space, Down and
-# Return takes another entry than the one it showed plainly highlighted, or where a form's button to
-# leave it by, pressed while the form holds what was typed, closes it without asking.
+# with no name, where row actions are named alike, where a choice list of a form or a page's filter
+# driven by Space, Down and Return takes another entry than the one it showed plainly highlighted in
+# the program's highlight, where a field given the focus by Tab does not draw it or hides its
+# selected text, or where a form's button to leave it by, pressed while the form holds what was
+# typed, closes it without asking.
 # One run per group and size, so that the longest (the youth shell, about four and a half minutes at
 # either size under the sanitizers on a busy two-core machine) keeps well within its half hour, and
 # the runs share the cores with the other tests.

@@ -19,10 +19,12 @@
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Theme.h"
 #include "core/ui/YearPicker.h"
+#include "support/ChoiceListLook.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -976,6 +978,69 @@ private slots:
         QTRY_VERIFY(page->shownView() != QStringLiteral("loading"));
         QCOMPARE(page->shownView(), QStringLiteral("empty"));
         QCOMPARE(p.empty(), QStringLiteral("Aucune cotisation trouvée pour les filtres sélectionnés."));
+    }
+
+    // Each filter of the dues, the balance and the due types, driven as at the keyboard (Space,
+    // Down, Return), takes the entry its list shows highlighted, in the kit's highlight, and the page
+    // asks for that one: the empty "Mois" of the dues reaches "Tous les mois" first.
+    void filtersTakeTheEntryTheKeysHighlight_data()
+    {
+        QTest::addColumn<int>("page"); // 0 the dues, 1 the balance, 2 the due types
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QByteArray>("asked");
+        const QByteArray year = QByteArray::number(thisYear());
+        const QByteArray next = QByteArray::number(thisYear() + 1);
+        QTest::newRow("dues, no month yet")
+            << 0 << QStringLiteral("monthFilter") << kDues << QStringLiteral("Tous les mois")
+            << kChurchQuery + "&annee=" + year;
+        QTest::newRow("dues, year") << 0 << QStringLiteral("yearFilter") << kDues << QString::fromLatin1(next)
+                                    << kChurchQuery + "&annee=" + next;
+        QTest::newRow("balance, month") << 1 << QStringLiteral("monthFilter") << kBilan
+                                        << QStringLiteral("Janvier") << "&annee=" + year + "&mois=Janvier";
+        QTest::newRow("balance, year")
+            << 1 << QStringLiteral("yearFilter") << kBilan << QString::fromLatin1(next) << "&annee=" + next;
+        const QByteArray before = QByteArray::number(thisYear() - 1);
+        QTest::newRow("due types, year") << 2 << QStringLiteral("yearFilter") << kTypes
+                                         << QString::fromLatin1(before) << "\"annee\":" + before + "}";
+    }
+
+    void filtersTakeTheEntryTheKeysHighlight()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, filter);
+        QFETCH(QString, route);
+        QFETCH(QString, taken);
+        QFETCH(QByteArray, asked);
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        QWidget* shown = page == 0   ? static_cast<QWidget*>(new youth::ListeCotisationsScreen(
+                                           core::SessionChurch::named(kChurch)))
+                         : page == 1 ? new youth::BilanGeneralScreen(core::SessionChurch::named(kChurch))
+                                     : new youth::ListeTypesCotisationScreenYULMARODovuduz;
+        PageDriver p(shown);
+        QTRY_VERIFY(env.requestCount(route) == 1);
+        PageDriver::settle();
+        auto* combo = p.find<QComboBox>(filter);
+        QApplication::setActiveWindow(combo->window());
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Space);
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        PageDriver::settle();
+        const ChoiceListLook look = lookOfOpenList(list);
+        QVERIFY2(look.highlightedRow >= 0, qPrintable(look.describe()));
+        QCOMPARE(combo->itemText(look.highlightedRow), taken);
+        QCOMPARE(look.highlightGround, core::theme::kChoiceHighlight);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(combo->currentText(), taken);
+        QTRY_COMPARE(env.requestCount(route), 2);
+        const auto request = env.server().lastRequest(route);
+        const QByteArray sent = request->rawQuery + request->body;
+        QVERIFY2(sent.endsWith(asked), sent.constData());
     }
 
     // A failed load says what failed after the page's own words: the refusal's words, or that it

@@ -78,15 +78,20 @@ protected:
     }
 };
 
-QComboBox* labelledComboBox(const QString& label, QWidget* parent)
+} // namespace
+
+ElidingComboBox::ElidingComboBox(QWidget* parent) : QComboBox(parent)
+{
+    takeWheelOnlyWithFocus(this);
+}
+
+ElidingComboBox* dropDown(const QString& name, QWidget* parent)
 {
     readControlsByTheirNames();
     auto* combo = new ElidingComboBox(parent);
-    combo->setAccessibleName(label);
+    combo->setAccessibleName(name);
     return combo;
 }
-
-} // namespace
 
 QString ElidingComboBox::shownText() const
 {
@@ -181,12 +186,11 @@ ChoiceField::ChoiceField(const QString& label, const QString& icon, const Choice
 {
     markAsControl(this);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_combo = labelledComboBox(label, this);
+    m_combo = dropDown(label, this);
     m_combo->setFont(look.style.textFont);
     if (!hint.isEmpty())
         m_combo->setPlaceholderText(hint);
     m_combo->setCursor(Qt::PointingHandCursor);
-    takeWheelOnlyWithFocus(m_combo);
     if (look.plainListView)
         m_combo->setView(new QListView(m_combo));
     for (const auto& [text, value] : choices)

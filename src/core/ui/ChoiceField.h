@@ -29,7 +29,8 @@ void takeWheelOnlyWithFocus(QWidget* field);
 class ElidingComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    // Takes the wheel only while it has the focus (takeWheelOnlyWithFocus).
+    explicit ElidingComboBox(QWidget* parent = nullptr);
     // The choice as painted at the present width.
     QString shownText() const;
     void showPopup() override;
@@ -41,6 +42,10 @@ protected:
 private:
     QString shownText(const QStyleOptionComboBox& option) const;
 };
+
+// The program's drop-down on its own, beside a label of the page's (a filter): the keys, the
+// highlight and the wheel of every drop-down (ElidingComboBox), read by a screen reader as `name`.
+ElidingComboBox* dropDown(const QString& name, QWidget* parent = nullptr);
 
 // How a choice field looks, next to the text fields of the same form (FieldStyle): the outline at
 // rest, focused and in error follows the style as a text field's does.

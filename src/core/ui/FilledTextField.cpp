@@ -39,11 +39,16 @@ FilledTextField::FilledTextField(const QString& label, const QString& prefixIcon
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(
         theme::sheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; "
-                                    "padding: 0; selection-background-color: rgba($white, 90); "
-                                    "lineedit-password-character: 8226; }"))
+                                    "padding: 0; lineedit-password-character: 8226; }"))
             .arg(m_style.textColor.name(QColor::HexArgb)));
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Text, m_style.textColor);
+    // The selection in the theme's roles. A light text is drawn on a dark ground, from which the
+    // theme's highlight would hardly stand apart: there the selection is the light one.
+    if (m_style.textColor.lightnessF() > 0.6) {
+        pal.setColor(QPalette::Highlight, m_style.textColor);
+        pal.setColor(QPalette::HighlightedText, theme::kOnSurface);
+    }
     m_edit->setPalette(pal);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);

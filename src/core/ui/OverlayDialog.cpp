@@ -2,14 +2,17 @@
 
 #include "core/backend/Outcome.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/ChoiceField.h"
 #include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
 #include "core/ui/FocusRules.h"
 #include "core/ui/OutlinedField.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -280,6 +283,22 @@ void watchTypedInput(QWidget* area)
         watchText(edit);
     for (QPlainTextEdit* edit : area->findChildren<QPlainTextEdit*>())
         watchText(edit);
+    // A choice the user makes in a form's field is input too (a page's filter is not). What the
+    // form chooses itself (as it is built, or once what it shows has come) is where the user
+    // started from: only a choice made apart from it counts.
+    for (ChoiceField* field : area->findChildren<ChoiceField*>()) {
+        QComboBox* combo = field->combo();
+        if (combo->property(kWatched).toBool())
+            continue;
+        combo->setProperty(kWatched, true);
+        combo->setProperty(kFirstText, combo->currentText());
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+            const bool byUser = combo->hasFocus() || (combo->view() && combo->view()->isVisible());
+            if (!byUser && !combo->property(kTypedInto).toBool())
+                combo->setProperty(kFirstText, combo->currentText());
+        });
+        QObject::connect(combo, &QComboBox::activated, combo, [combo, mark] { mark(combo); });
+    }
 }
 
 namespace {
@@ -328,6 +347,10 @@ bool holdsTypedInput(const QWidget* area)
         if (field->property(kTypedInto).toBool() && !fieldText(field).trimmed().isEmpty())
             return true;
         if (field->property(kWatched).toBool() && holdsOwnText(field))
+            return true;
+        if (const auto* combo = qobject_cast<const QComboBox*>(field);
+            combo && combo->property(kTypedInto).toBool() &&
+            combo->currentText() != combo->property(kFirstText).toString())
             return true;
     }
     return false;

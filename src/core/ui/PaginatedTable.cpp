@@ -549,10 +549,8 @@ void PaginatedTable::usePageNumberFooter(const QList<int>& rowsChoices, const QF
     auto* rowsLabel = plainLabel(QStringLiteral("Lignes par page:"), rowsBox);
     rowsLabel->setFont(font);
     boxRow->addWidget(rowsLabel);
-    m_rowsChoice = new QComboBox(rowsBox);
-    takeWheelOnlyWithFocus(m_rowsChoice);
+    m_rowsChoice = dropDown(QStringLiteral("Lignes par page"), rowsBox);
     m_rowsChoice->setObjectName(QStringLiteral("rowsPerPage"));
-    m_rowsChoice->setAccessibleName(QStringLiteral("Lignes par page"));
     m_rowsChoice->setFont(font);
     for (int rows : rowsChoices)
         m_rowsChoice->addItem(QString::number(rows), rows);

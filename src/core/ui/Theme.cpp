@@ -1,19 +1,26 @@
 #include "core/ui/Theme.h"
 
 #include "core/Bounds.h"
+#include "core/ui/ControlKind.h"
+#include "core/ui/FieldBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <iterator>
@@ -163,6 +170,24 @@ const char* const kKeyboardFocus = "_taviroKeyboardFocus";
 const char* const kRingRadius = "_taviroFocusRingRadius";
 const char* const kRingInset = "_taviroFocusRingInset";
 
+// A field a person types into, or one its picker fills, that draws nothing of its own to say it
+// has the focus: not one of the kit's fields, which draw it on their outline or box, nor the line
+// of a drop-down or a spin box, which their style frames. The ring says it, however the focus came:
+// a field that takes the keys always shows it.
+bool isRingedField(const QWidget* widget)
+{
+    if (!qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QPlainTextEdit*>(widget) &&
+        !qobject_cast<const QTextEdit*>(widget))
+        return false;
+    const QWidget* holder = widget->parentWidget();
+    if (qobject_cast<const QComboBox*>(holder) || qobject_cast<const QAbstractSpinBox*>(holder))
+        return false;
+    for (const QWidget* up = holder; up; up = up->parentWidget())
+        if (ui::isMarkedControl(up) || qobject_cast<const ui::FieldBox*>(up))
+            return false;
+    return true;
+}
+
 // The ring, laid over its control as a child that lets every mouse event through.
 class FocusRing : public QWidget {
 public:
@@ -186,7 +211,8 @@ public:
     void follow()
     {
         setGeometry(parentWidget()->rect());
-        setVisible(hasKeyboardFocus(parentWidget()));
+        setVisible(isRingedField(parentWidget()) ? parentWidget()->hasFocus()
+                                                 : hasKeyboardFocus(parentWidget()));
         raise();
         update();
     }
@@ -223,7 +249,9 @@ protected:
         default:
             return false;
         }
-        auto* control = qobject_cast<QAbstractButton*>(watched);
+        QWidget* control = qobject_cast<QAbstractButton*>(watched);
+        if (!control && watched->isWidgetType() && isRingedField(static_cast<QWidget*>(watched)))
+            control = static_cast<QWidget*>(watched);
         if (!control)
             return false;
         if (event->type() == QEvent::FocusIn) {
@@ -245,7 +273,8 @@ protected:
             control->setProperty(kKeyboardFocus, false);
         }
         FocusRing* ring = FocusRing::of(control);
-        if (!ring && event->type() == QEvent::FocusIn && hasKeyboardFocus(control))
+        if (!ring && event->type() == QEvent::FocusIn &&
+            (hasKeyboardFocus(control) || isRingedField(control)))
             ring = new FocusRing(control);
         if (ring)
             ring->follow();
@@ -524,6 +553,8 @@ void applyApplicationTheme()
     palette.setColor(QPalette::Text, kOnSurface);
     palette.setColor(QPalette::Button, kSurfaceContainer);
     palette.setColor(QPalette::ButtonText, kShellAccent);
+    // The selection's roles, of every field's selected text and every list's chosen row: a field
+    // draws no selection of its own, so that what it holds selected is plainly seen on its ground.
     palette.setColor(QPalette::Highlight, kPrimary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, kPrimary);

@@ -2,6 +2,7 @@
 
 #include "catalogue/CardLists.h"
 #include "catalogue/ChoiceLists.h"
+#include "catalogue/FieldJudges.h"
 #include "catalogue/FixedRandom.h"
 #include "catalogue/FloatingClear.h"
 #include "catalogue/KeyboardWalk.h"
@@ -347,11 +348,10 @@ private:
     // field that opens a dialog when pressed), takes each and closes it.
     void shootPickers(TestEnv& env, QWidget* window, QWidget* form, const QString& group, int number,
                       const QString& label);
-    // Without pictures: drives the choice lists of `scope` by the keys when it is a form, and opens
-    // each box of the system's own it opens, held open, pressing what lies under (ChoiceLists.h,
-    // SystemBoxes.h); names what failed.
-    void judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, bool isForm,
-                              const QString& page);
+    // Without pictures: drives the choice lists of `scope` by the keys, looks at each of its fields
+    // focused and selected, and opens each box of the system's own it opens, held open, pressing what
+    // lies under (ChoiceLists.h, FieldJudges.h, SystemBoxes.h); names what failed.
+    void judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, const QString& page);
     // Loads the page again with a long unbroken word in every text of its rows (LongWords.h), takes
     // it, and names each card an action or a text of which that word put out of its card or window.
     void shootLongWords(TestEnv& env, QWidget* window, QWidget* scope, const QString& group, int number,
@@ -618,7 +618,7 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
 {
     QWidget* window = driver.window();
     QPointer<QWidget> held(scope);
-    judgeChoicesAndBoxes(env, window, scope, false, pageName(group, number, label));
+    judgeChoicesAndBoxes(env, window, scope, pageName(group, number, label));
     if (!held)
         return;
     const auto firstNamed = [&](const QString& name) -> QAbstractButton* {
@@ -701,7 +701,7 @@ void Catalogue::shootWhatItOpens(TestEnv& env, PageDriver& driver, QWidget* scop
         const QPointer<QWidget> openedOn = QApplication::focusWidget();
         shoot(env, window, group, number, what, form);
         if (form)
-            judgeChoicesAndBoxes(env, window, form, true, pageName(group, number, what));
+            judgeChoicesAndBoxes(env, window, form, pageName(group, number, what));
         if (form)
             shootPickers(env, window, form, group, number, what);
         // Filled and saved by keyboard alone, as the backend takes it.
@@ -774,15 +774,16 @@ void Catalogue::walkByKeyboard(TestEnv& env, QWidget* window, QWidget* form, QWi
     settle(env, window, page + QStringLiteral(" walked"), true);
 }
 
-void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, bool isForm,
-                                     const QString& page)
+void Catalogue::judgeChoicesAndBoxes(TestEnv& env, QWidget* window, QWidget* scope, const QString& page)
 {
     if (m_pictures)
         return;
     const QPointer<QWidget> held(scope);
     QList<Fault> faults;
-    if (isForm)
-        for (const KeyboardFault& fault : judgeChoiceLists(scope))
+    for (const KeyboardFault& fault : judgeChoiceLists(scope))
+        faults.append({fault.kind, fault.control, fault.detail});
+    if (held)
+        for (const KeyboardFault& fault : judgeFields(held))
             faults.append({fault.kind, fault.control, fault.detail});
     if (held)
         for (const ReachFault& fault : reachedUnderSystemBoxes(env, window, scope))

@@ -1,6 +1,7 @@
 #include "catalogue/ChoiceLists.h"
 
 #include "core/ui/ChoiceField.h"
+#include "core/ui/Theme.h"
 #include "core/ui/WindowLayers.h"
 #include "support/ChoiceListLook.h"
 #include "support/PageDriver.h"
@@ -77,6 +78,10 @@ QList<KeyboardFault> judgeChoiceLists(QWidget* form)
         else if (moved.groundContrast < kHighlightGroundContrast ||
                  moved.textContrast < kHighlightTextContrast)
             fault(QStringLiteral("the entry Down highlights is not plainly seen: ") + moved.describe());
+        else if (moved.highlightGround != core::theme::kChoiceHighlight)
+            fault(
+                QStringLiteral("the entry Down highlights is drawn in %1, not in the program's highlight %2")
+                    .arg(moved.highlightGround.name(), core::theme::kChoiceHighlight.name()));
         QTest::keyClick(list, Qt::Key_Return);
         if (!QTest::qWaitFor([list] { return !list->isVisible(); }, kListOpensMs)) {
             fault(QStringLiteral("Return leaves its list open"));
@@ -88,11 +93,15 @@ QList<KeyboardFault> judgeChoiceLists(QWidget* form)
         if (combo->currentIndex() != moved.highlightedRow)
             fault(QStringLiteral("Return took %1 where the list showed %2 highlighted")
                       .arg(entry(combo, combo->currentIndex()), entry(combo, moved.highlightedRow)));
-        // What the field held before, as the form had it.
-        if (field)
+        // What the field held before, as the form had it; a page's filter is chosen again, so that
+        // the page shows what it showed before.
+        if (field) {
             field->setValue(valueBefore);
-        else
+        } else if (combo->currentIndex() != before) {
             combo->setCurrentIndex(before);
+            if (before >= 0)
+                emit combo->activated(before);
+        }
     }
     PageDriver::settle();
     return faults;
