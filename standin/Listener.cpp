@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +36,28 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 constexpr int kReadsInTurn = 4;
 // A chunk's size line or a trailer line longer than this frames no body this server reads.
 constexpr std::size_t kMaxChunkLine = 4096;
+// What a chunked request may keep of its framing (size lines, their extensions and trailer lines),
+// beyond its data, is a sixteenth of the payload limit, and never less than this: enough for chunks
+// of a few hundred bytes.
+constexpr std::size_t kLeastFraming = 64 * 1024;
+// The first bytes of a connection's body may take the room kept for them in the parked limit: an
+// ordinary request (a login, a form) comes whole while large bodies wait for room.
+constexpr std::size_t kOwnBody = 16 * 1024;
+// Descriptors kept for what answering requests opens besides their connections (the database and
+// its journal, stored files, the answers' own reads), and for the connections accepted before the
+// waiting thread takes them up.
+constexpr std::size_t kReservedDescriptors = 32;
+
+// How many descriptors the process has open now; 0 when it cannot tell.
+std::size_t openDescriptors()
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return error ? 0 : count;
+}
 
 // Milliseconds from now to `deadline` for poll(), rounded up so that a wait never ends just short of
 // it; 0 once it has passed.
@@ -260,7 +284,9 @@ bool Listener::process_and_close_socket(socket_t sock)
             closeConnection(sock);
             return false;
         }
-        m_accepted.push_back({sock, Clock::now() + m_requestTimeout, {}, 0, {}});
+        const Clock::time_point now = Clock::now();
+        m_accepted.push_back({sock, now + m_requestTimeout, now, {}, 0, 0, {}});
+        ++m_open;
     }
     notify(m_wake);
     return true;
@@ -273,6 +299,17 @@ void Listener::startConnections()
         m_stopping = false;
     }
     drain(m_stop);
+    m_open = 0;
+    m_parked = 0;
+    m_peakParked = 0;
+    m_waitingForRoom = 0;
+    m_openLimit = m_connectionLimit;
+    rlimit files{};
+    if (m_openLimit == 0 && ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        const std::size_t taken = openDescriptors() + kReservedDescriptors;
+        m_openLimit =
+            std::max<std::size_t>(files.rlim_cur > taken ? std::size_t(files.rlim_cur) - taken : 0, 8);
+    }
     m_waiter = std::thread([this] { waitForRequests(); });
     // As many workers as httplib would have.
     const unsigned workers = CPPHTTPLIB_THREAD_POOL_COUNT;
@@ -295,11 +332,59 @@ void Listener::stopConnections()
     m_workers.clear();
     // Whatever was not taken up by then is let go unanswered.
     for (const Connection& connection : m_accepted)
-        closeConnection(connection.socket);
+        close(connection);
     for (const Connection& connection : m_ready)
-        closeConnection(connection.socket);
+        close(connection);
     m_accepted.clear();
     m_ready.clear();
+}
+
+std::size_t Listener::requestLimit() const
+{
+    return kMaxHeadBytes + 4 + payload_max_length_ + 1 + std::max(payload_max_length_ / 16, kLeastFraming);
+}
+
+bool Listener::keepsBody(const Connection& connection) const
+{
+    const Body& body = connection.body;
+    if (connection.headEnd == 0 || body.framing == Body::Framing::None)
+        return false;
+    if (body.framing == Body::Framing::Length)
+        return body.taken + body.left <= payload_max_length_;
+    return body.taken <= payload_max_length_;
+}
+
+std::size_t Listener::roomFor(const Connection& connection, bool first) const
+{
+    // A head is bounded on its own; bytes past the payload limit are dropped as they come.
+    if (connection.headEnd == 0 || !keepsBody(connection))
+        return kReadPiece;
+    // Large bodies take three quarters of the parked limit at most. The first bytes of bodies take
+    // the rest, and so does the connection always read (`first`), with one request's bound beyond.
+    const std::size_t body = connection.received.size() - connection.headEnd;
+    const std::size_t parked = m_parked.load();
+    const bool small = body < kOwnBody;
+    const std::size_t limit =
+        small || first ? m_parkedLimit + requestLimit() : m_parkedLimit - m_parkedLimit / 4;
+    const std::size_t room = parked < limit ? limit - parked : 0;
+    return small && !first ? std::min(room, kOwnBody - body) : room;
+}
+
+void Listener::close(const Connection& connection)
+{
+    closeConnection(connection.socket);
+    m_parked -= connection.parked;
+    --m_open;
+}
+
+// Descriptors run short: the connection heard from longest ago makes room for those that speak.
+void Listener::cutIdlest(std::vector<Connection>& waiting)
+{
+    const auto idlest =
+        std::min_element(waiting.begin(), waiting.end(),
+                         [](const Connection& a, const Connection& b) { return a.heard < b.heard; });
+    close(*idlest);
+    waiting.erase(idlest);
 }
 
 void Listener::waitForRequests()
@@ -307,6 +392,15 @@ void Listener::waitForRequests()
     std::vector<Connection> waiting;
     std::vector<pollfd> fds;
     std::string piece(kReadPiece, '\0');
+    // Counts what a connection keeps now in the parked bytes.
+    const auto account = [this](Connection& connection) {
+        const std::size_t now = connection.received.size();
+        if (now >= connection.parked)
+            m_peakParked = std::max(m_peakParked.load(), m_parked += now - connection.parked);
+        else
+            m_parked -= connection.parked - now;
+        connection.parked = now;
+    };
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -315,12 +409,23 @@ void Listener::waitForRequests()
             std::move(m_accepted.begin(), m_accepted.end(), std::back_inserter(waiting));
             m_accepted.clear();
         }
+        while (m_open > m_openLimit && !waiting.empty())
+            cutIdlest(waiting);
+        // The connection that came first of those past their own first bytes is read past the room of
+        // large bodies, so that however full it is, some request comes whole and makes room.
+        const auto first = std::find_if(waiting.begin(), waiting.end(), [this](const Connection& connection) {
+            return keepsBody(connection) && connection.received.size() - connection.headEnd >= kOwnBody;
+        });
         fds.assign(1, {m_wake, POLLIN, 0});
         Clock::time_point soonest = Clock::time_point::max();
-        for (const Connection& connection : waiting) {
-            fds.push_back({connection.socket, POLLIN, 0});
-            soonest = std::min(soonest, connection.deadline);
+        int waitingForRoom = 0;
+        for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            const bool room = roomFor(*it, it == first) > 0;
+            waitingForRoom += room ? 0 : 1;
+            fds.push_back({it->socket, short(room ? POLLIN : 0), 0});
+            soonest = std::min(soonest, it->deadline);
         }
+        m_waitingForRoom = waitingForRoom;
         const int ready =
             ::poll(fds.data(), nfds_t(fds.size()), waiting.empty() ? -1 : millisecondsUntil(soonest));
         if (ready < 0 && errno != EINTR)
@@ -332,16 +437,24 @@ void Listener::waitForRequests()
         std::vector<Connection> whole;
         for (std::size_t i = 0; i < waiting.size(); ++i) {
             Connection& connection = waiting[i];
+            const bool isFirst = first != waiting.end() && std::size_t(first - waiting.begin()) == i;
             Progress progress = Progress::Coming;
             // A few reads in turn, so that a client sending fast keeps no other waiting long.
             for (int turn = 0; fds[i + 1].revents != 0 && turn < kReadsInTurn; ++turn) {
-                const ssize_t count = ::recv(connection.socket, piece.data(), piece.size(), MSG_DONTWAIT);
+                const std::size_t room = std::min(roomFor(connection, isFirst), piece.size());
+                if (room == 0 && (fds[i + 1].revents & (POLLHUP | POLLERR)) == 0)
+                    break;
+                const ssize_t count =
+                    ::recv(connection.socket, piece.data(), std::max<std::size_t>(room, 1), MSG_DONTWAIT);
                 if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
                     break;
                 // Closed or failed before its request came whole, or sent what this server reads no
                 // further.
+                if (count > 0)
+                    connection.heard = now;
                 progress = count > 0 ? take(connection, std::string_view(piece.data(), std::size_t(count)))
                                      : Progress::Refused;
+                account(connection);
                 if (progress != Progress::Coming)
                     break;
             }
@@ -350,7 +463,7 @@ void Listener::waitForRequests()
             else if (progress == Progress::Coming && now < connection.deadline)
                 still.push_back(std::move(connection));
             else
-                closeConnection(connection.socket); // refused, or too slow
+                close(connection); // refused, or too slow
         }
         waiting = std::move(still);
         if (!whole.empty()) {
@@ -362,7 +475,7 @@ void Listener::waitForRequests()
         }
     }
     for (const Connection& connection : waiting)
-        closeConnection(connection.socket);
+        close(connection);
 }
 
 Listener::Progress Listener::take(Connection& connection, std::string_view bytes) const
@@ -392,11 +505,22 @@ Listener::Progress Listener::take(Connection& connection, std::string_view bytes
 
 // A body within the payload limit is kept whole. Past it, httplib refuses a declared length by the
 // length alone, and a chunked body once it has read past the limit: so the bytes past what it needs
-// for that are read and dropped, up to the drain limit.
+// for that are read and dropped, up to the drain limit. A chunked body's framing is kept with its
+// data, each byte counted against the request's bound.
 Listener::Progress Listener::takeBody(Connection& connection, std::string_view bytes) const
 {
     Body& body = connection.body;
-    const auto keep = [&](std::string_view kept) { connection.received.append(kept); };
+    const std::size_t limit = requestLimit();
+    bool overflow = false;
+    const auto keep = [&](std::string_view kept) {
+        overflow = overflow || connection.received.size() + kept.size() > limit;
+        if (!overflow)
+            connection.received.append(kept);
+    };
+    // Framing read while the data is dropped is bounded as the data is.
+    const auto drainedTooMuch = [&] {
+        return body.taken + body.framingBytes > m_drainLimit + std::max(m_drainLimit / 16, kLeastFraming);
+    };
     if (body.framing == Body::Framing::Length) {
         const std::size_t taking = std::size_t(std::min<std::uint64_t>(bytes.size(), body.left));
         if (body.taken + body.left <= payload_max_length_)
@@ -415,9 +539,12 @@ Listener::Progress Listener::takeBody(Connection& connection, std::string_view b
             const std::size_t upTo = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
             const std::string_view part = bytes.substr(at, upTo - at);
             body.line.append(part);
+            body.framingBytes += part.size();
             if (keeping)
                 keep(part);
             at = upTo;
+            if (overflow || drainedTooMuch())
+                return Progress::Refused;
             // A line past any chunk's, or one that gives no size: httplib refuses what it has.
             if (body.line.size() > kMaxChunkLine)
                 return Progress::Whole;
@@ -441,15 +568,19 @@ Listener::Progress Listener::takeBody(Connection& connection, std::string_view b
         case Body::Step::Data:
         case Body::Step::DataEnd: {
             const std::size_t taking = std::size_t(std::min<std::uint64_t>(bytes.size() - at, body.left));
-            if (keeping)
+            // Of the data, one byte past the payload limit is enough for httplib to refuse it.
+            if (keeping && body.step == Body::Step::Data)
+                keep(bytes.substr(at, std::min<std::size_t>(taking, payload_max_length_ + 1 - body.taken)));
+            else if (keeping)
                 keep(bytes.substr(at, taking));
             at += taking;
             body.left -= taking;
-            if (body.step == Body::Step::Data) {
+            if (body.step == Body::Step::Data)
                 body.taken += taking;
-                if (body.taken > m_drainLimit)
-                    return Progress::Refused;
-            }
+            else
+                body.framingBytes += taking;
+            if (overflow || body.taken > m_drainLimit || drainedTooMuch())
+                return Progress::Refused;
             if (body.left == 0) {
                 // After a chunk's data, its line end.
                 body.left = body.step == Body::Step::Data ? 2 : 0;
@@ -481,6 +612,7 @@ void Listener::work()
 void Listener::answer(Connection connection)
 {
     const socket_t socket = connection.socket;
+    const std::size_t parked = connection.parked;
     {
         ConnectionStream stream(std::move(connection), m_stop, std::chrono::seconds(write_timeout_sec_));
         bool closed = false;
@@ -488,6 +620,10 @@ void Listener::answer(Connection connection)
         process_request(stream, true, closed, nullptr);
     }
     closeConnection(socket);
+    m_parked -= parked;
+    --m_open;
+    // Bodies waiting for room may come on.
+    notify(m_wake);
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -37,6 +38,27 @@ public:
     // so that its client, done sending, reads the refusal; past this the connection is closed. Set
     // before listening.
     void setDrainLimit(std::size_t bytes) { m_drainLimit = bytes; }
+    // How many bytes of requests connections may park here together, taken up or coming. Past it, a
+    // connection's body waits in its socket, unread, until the requests answered make room. A quarter
+    // of it is kept for the first bytes of bodies, so that an ordinary request still comes whole while
+    // large ones wait; and the connection that came first of those waiting may take one request's
+    // bound past it, so that some request keeps coming whole. Heads are read all the same, each within
+    // its own bound. Set before listening.
+    void setParkedLimit(std::size_t bytes) { m_parkedLimit = bytes; }
+    // How many connections may be open at once before the one heard from longest ago is cut for a
+    // newcomer; 0 (the default): as many as the process's limit of open files leaves room for.
+    // Set before listening.
+    void setConnectionLimit(std::size_t connections) { m_connectionLimit = connections; }
+
+    // The most a single request may keep here, every byte of it counted (its head, its body's data,
+    // chunk-size lines, their extensions and trailer lines): past it, it is refused and its
+    // connection closed.
+    std::size_t requestLimit() const;
+    // What connections keep here now, and the most they have kept at once since listening began.
+    std::size_t parkedBytes() const { return m_parked.load(); }
+    std::size_t peakParkedBytes() const { return m_peakParked.load(); }
+    // How many connections have their body waiting in their socket for room now.
+    int connectionsWaitingForRoom() const { return m_waitingForRoom.load(); }
 
     using Clock = std::chrono::steady_clock;
     // How far a request's body has come, as its head frames it.
@@ -47,15 +69,17 @@ public:
         Step step = Step::Size;  // Chunked: what comes next
         std::uint64_t left = 0;  // Length: bytes to come; Chunked: of the chunk's data, or its line end
         std::uint64_t taken = 0; // bytes of data come, kept or dropped
-        std::uint64_t kept = 0;  // Length: bytes kept, at most the payload limit
-        std::string line;        // Chunked: the size or trailer line being read
+        std::uint64_t framingBytes = 0; // Chunked: bytes of size lines, their line ends and trailers
+        std::string line;               // Chunked: the size or trailer line being read
     };
     // A connection whose request has not come whole yet, with what it has sent so far: its head, and
     // its body up to just past the payload limit (the rest is read and dropped).
     struct Connection {
         socket_t socket = -1;
         Clock::time_point deadline;
+        Clock::time_point heard; // when it last sent something, or was accepted
         std::string received;
+        std::size_t parked = 0;  // of `received`, what is counted in the parked bytes
         std::size_t headEnd = 0; // past the blank line that ends the head; 0 while it comes
         Body body;
     };
@@ -73,6 +97,13 @@ private:
     void waitForRequests();
     void work();
     void answer(Connection connection);
+    // Closes a connection's socket and lets go of what it kept.
+    void close(const Connection& connection);
+    // How many bytes may be read of a connection now: what its first bytes leave, what the parked
+    // limit leaves, or a piece for the connection that is always read (`first`).
+    std::size_t roomFor(const Connection& connection, bool first) const;
+    bool keepsBody(const Connection& connection) const;
+    void cutIdlest(std::vector<Connection>& waiting);
 
     // What became of a connection's request once it sent more.
     enum class Progress { Coming, Whole, Refused };
@@ -81,7 +112,14 @@ private:
 
     std::chrono::milliseconds m_requestTimeout{30000};
     std::size_t m_drainLimit = 0;
-    int m_wake = -1; // readable when a connection is accepted or the connections stop
+    std::size_t m_parkedLimit = 64 * 1024 * 1024;
+    std::size_t m_connectionLimit = 0;
+    std::size_t m_openLimit = 0; // while listening: m_connectionLimit, or the one the open files allow
+    std::atomic<std::size_t> m_parked{0};
+    std::atomic<std::size_t> m_peakParked{0};
+    std::atomic<int> m_waitingForRoom{0};
+    std::atomic<std::size_t> m_open{0}; // connections accepted and not closed yet
+    int m_wake = -1;                    // readable when a connection is accepted or the connections stop
     int m_stop = -1; // readable from when the connections stop: every wait on a client ends
     std::mutex m_mutex;
     std::condition_variable m_workAvailable;

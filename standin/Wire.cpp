@@ -126,8 +126,18 @@ bool isInvisibleCharacter(char32_t c)
 bool isBlank(QStringView text)
 {
     const QList<uint> characters = text.toUcs4();
-    return std::all_of(characters.cbegin(), characters.cend(),
-                       [](uint c) { return isInvisibleCharacter(char32_t(c)); });
+    return std::all_of(characters.cbegin(), characters.cend(), [](uint u) {
+        const char32_t c = char32_t(u);
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:       // combining marks, variation selectors
+        case QChar::Mark_SpacingCombining: // marks that take room, still of a character before them
+        case QChar::Mark_Enclosing:
+        case QChar::Other_NotAssigned: // noncharacters too
+            return true;
+        default:
+            return isInvisibleCharacter(c);
+        }
+    });
 }
 
 bool isPlainLine(QStringView text)

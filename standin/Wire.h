@@ -51,7 +51,8 @@ bool isTimeOfDay(const QString& text, bool seconds);
 // drawn as a blank (the braille blank, the Hangul fillers).
 bool isInvisibleCharacter(char32_t c);
 // Whether text shows nothing: a required field holding only such characters is as empty as a field
-// left empty.
+// left empty. So is one holding nothing but marks with no character to sit on (combining marks,
+// variation selectors), or code points no character is assigned to.
 bool isBlank(QStringView text);
 // Whether text is one line of plain text, shown as it is stored: no control character, no line or
 // paragraph separator, no format or private-use character.

@@ -47,7 +47,7 @@ void connexion(Exchange& exchange)
     const QString login = exchange.request.field(QStringLiteral("login"));
     const QString password = exchange.request.field(QStringLiteral("password"));
     // The backend answers an empty field as a refused login, not as a malformed request.
-    if (login.isEmpty() || password.isEmpty()) {
+    if (isBlank(login) || isBlank(password)) {
         exchange.reply(
             200, JsonReply::failure(QStringLiteral("Veuillez saisir l'identifiant et le mot de passe.")));
         return;

@@ -227,7 +227,7 @@ void publicationAnnonce(const AnnouncementFlavour& flavour, Exchange& exchange)
         return;
     const RecordedRequest& r = exchange.request;
     for (const QString& name : names) {
-        if (r.field(name).isEmpty()) {
+        if (isBlank(r.field(name))) {
             exchange.reply(200, announcementFailure(QStringLiteral("Veuillez remplir tous les champs.")));
             return;
         }

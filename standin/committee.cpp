@@ -135,11 +135,11 @@ void supprimeComite(Exchange& exchange, const BoardTable& board)
                             .add(QStringLiteral("message"), QStringLiteral("Membre supprimé avec succès.")));
 }
 
-// The backend refuses a member without a name or a post; blanks count as filled.
+// The backend refuses a member without a name or a post.
 bool committeeFieldsFilled(Exchange& exchange, const QStringList& names)
 {
     for (const QString& name : names) {
-        if (exchange.request.field(name).isEmpty()) {
+        if (isBlank(exchange.request.field(name))) {
             exchange.reply(200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs.")));
             return false;
         }

@@ -3,17 +3,40 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace {
 
 void printError(const QString& message)
 {
     std::fprintf(stderr, "taviro-standin : %s\n", message.toLocal8Bit().constData());
+}
+
+// Each connection takes a descriptor: the soft limit of open files (often 1,024) is raised as far as
+// the hard one allows, so that many clients at once do not run the server out of them.
+void raiseOpenFileLimit()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == files.rlim_max)
+        return;
+    rlim_t wanted = files.rlim_max;
+    // Linux takes no limit past fs.nr_open, and no unlimited one.
+    if (QFile nrOpen(QStringLiteral("/proc/sys/fs/nr_open")); nrOpen.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qulonglong most = nrOpen.readAll().trimmed().toULongLong(&ok);
+        if (ok && (wanted == RLIM_INFINITY || most < wanted))
+            wanted = rlim_t(most);
+    }
+    if (wanted > files.rlim_cur) {
+        files.rlim_cur = wanted;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
 } // namespace
@@ -32,6 +55,7 @@ int main(int argc, char* argv[])
     // arena per thread, each thread keeps its last few megabytes for good and starts on cold pages;
     // one arena shared by all reuses the same warm memory (requests wait on the one database anyway).
     mallopt(M_ARENA_MAX, 1);
+    raiseOpenFileLimit();
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("taviro-standin"));

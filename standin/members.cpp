@@ -230,9 +230,9 @@ void failStore(Exchange& exchange, Stored stored)
 
 bool requiredFilled(Exchange& exchange)
 {
-    // The backend refuses a member without a name or a church; blanks count as filled.
+    // The backend refuses a member without a name or a church.
     for (const char* name : {"nom", "prenom", "eglise_locale"}) {
-        if (exchange.request.field(QString::fromLatin1(name)).isEmpty()) {
+        if (isBlank(exchange.request.field(QString::fromLatin1(name)))) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs obligatoires.")));
             return false;

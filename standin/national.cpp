@@ -322,7 +322,7 @@ void personsOfChurch(Exchange& exchange, const QString& table, const QString& id
                      const QString& photoFolder)
 {
     const std::optional<QString> church = exchange.request.queryValue(QStringLiteral("nom_eglise"));
-    if (!church || church->isEmpty()) {
+    if (!church || isBlank(*church)) {
         exchange.fail(400, QStringLiteral("Paramètre manquant : nom_eglise."));
         return;
     }
@@ -601,7 +601,7 @@ void saisieMembreBureau(Exchange& exchange, const NationalBureau& bureau)
     if (!exchange.requireMultipart() || !exchange.requireFields(names))
         return;
     for (const QString& name : names) {
-        if (exchange.request.field(name).isEmpty()) {
+        if (isBlank(exchange.request.field(name))) {
             exchange.fail(400, QStringLiteral("Veuillez remplir tous les champs."));
             return;
         }

@@ -178,7 +178,7 @@ QVariant youthPhotoColumn(const UploadedPhoto& photo)
 bool youthRequiredFilled(Exchange& exchange)
 {
     for (const char* name : {"nom", "prenom", "eglise_locale"}) {
-        if (exchange.request.field(QString::fromLatin1(name)).isEmpty()) {
+        if (isBlank(exchange.request.field(QString::fromLatin1(name)))) {
             exchange.reply(
                 200, JsonReply::failure(QStringLiteral("Veuillez remplir tous les champs obligatoires.")));
             return false;

@@ -313,7 +313,7 @@ void enregistrerPresence(Exchange& exchange)
         exchange.fail(400, QStringLiteral("Date invalide (aaaa-mm-jj attendu)."));
         return;
     }
-    if (values->at(1).isEmpty() || isBlank(values->at(2))) {
+    if (isBlank(values->at(1)) || isBlank(values->at(2))) {
         exchange.reply(
             200, JsonReply::failure(QStringLiteral("Le type d'activité et l'église sont obligatoires.")));
         return;

@@ -10,9 +10,12 @@ taviro_add_test_part(tst_standin others login addedAccountLogsInAndLoginStaysUni
     waitingBodiesHoldUpNoClient slowRequestIsCutOff servesMediaWithContentType refusesPathsOutsideMedia
     storedUploadGetsAFreshNameOfItsType photoMustDecodeAsItsType photoFilesFollowTheirRows
     failedRowWriteLeavesPhotosAsTheyWere overlongFieldsAreRefused refusesBadValuesAndStoresNothing
-    textFieldsMustBeUtf8 jsonBodyIsChecked demoSeedingTwiceOnOneFileDatabase textValuesAsTheFormerEncoder
+    textFieldsMustBeUtf8 blankRule requiredFieldsRefuseBlanks jsonBodyIsChecked demoSeedingTwiceOnOneFileDatabase textValuesAsTheFormerEncoder
     listsAsTheFormerEncoder readsRunBesideOtherReadsAndWrites executableServesLogsAndStopsOnSigterm
     executableRefusesBadArguments)
 # The executable's own behaviour (arguments, signals, log lines) is tested by running it.
 add_dependencies(tst_standin taviro-standin)
 target_compile_definitions(tst_standin PRIVATE TAVIRO_STANDIN_EXE="$<TARGET_FILE:taviro-standin>")
+taviro_add_test(tst_listener SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_listener.cpp LIBS taviro_standin)
+add_dependencies(tst_listener taviro-standin)
+target_compile_definitions(tst_listener PRIVATE TAVIRO_STANDIN_EXE="$<TARGET_FILE:taviro-standin>")

@@ -530,6 +530,10 @@ private slots:
     void refusesBadValuesAndStoresNothing();
     void textFieldsMustBeUtf8_data();
     void textFieldsMustBeUtf8();
+    void blankRule_data();
+    void blankRule();
+    void requiredFieldsRefuseBlanks_data();
+    void requiredFieldsRefuseBlanks();
 
     void jsonBodyIsChecked_data();
     void jsonBodyIsChecked();
@@ -2144,6 +2148,188 @@ void StandinTest::refusesBadValuesAndStoresNothing()
     QCOMPARE(answer.json.value(QStringLiteral("message")).toString(), refusal);
     QCOMPARE(stored.first()->value(QStringLiteral("n")).toInt(), 0);
     QCOMPARE(filesBelow(dir.path()), QStringList());
+}
+
+void StandinTest::blankRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blank");
+    const auto ucs4 = [](std::u32string_view text) { return QString::fromUcs4(text.data(), text.size()); };
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("spaces") << QStringLiteral("   ") << true;
+    QTest::newRow("a tab and a line break") << QStringLiteral("\t\n") << true;
+    QTest::newRow("a zero-width space") << ucs4(U"\u200B") << true;
+    QTest::newRow("a braille blank") << ucs4(U"\u2800") << true;
+    QTest::newRow("a Hangul filler") << ucs4(U"\u3164") << true;
+    QTest::newRow("stacked combining marks") << ucs4(U"\u0301\u0302\u0303\u0304") << true;
+    QTest::newRow("a braille blank under a mark") << ucs4(U"\u2800\u0301") << true;
+    QTest::newRow("variation selectors") << ucs4(U"\uFE0F\uFE0E") << true;
+    QTest::newRow("a supplementary variation selector") << ucs4(U"\U000E0100") << true;
+    QTest::newRow("a grapheme joiner") << ucs4(U"\u034F") << true;
+    QTest::newRow("an enclosing circle") << ucs4(U"\u20DD") << true;
+    QTest::newRow("a spacing mark") << ucs4(U"\u0903") << true;
+    QTest::newRow("an unassigned code point") << ucs4(U"\u0378") << true;
+    QTest::newRow("a noncharacter") << ucs4(U"\uFFFF") << true;
+    QTest::newRow("the last noncharacter") << ucs4(U"\U0010FFFF") << true;
+    QTest::newRow("a tag character") << ucs4(U"\U000E0041") << true;
+    QTest::newRow("blanks and marks mixed") << ucs4(U" \u0301\u200B\uFE0F ") << true;
+
+    QTest::newRow("a letter") << QStringLiteral("a") << false;
+    QTest::newRow("a day") << QStringLiteral("Lundi") << false;
+    QTest::newRow("a letter with its accent apart") << ucs4(U"e\u0301") << false;
+    QTest::newRow("a mark before a letter") << ucs4(U"\u0301a") << false;
+    QTest::newRow("a braille blank and a letter") << ucs4(U"\u2800a") << false;
+    QTest::newRow("a braille dot") << ucs4(U"\u2801") << false;
+    QTest::newRow("a hyphen") << QStringLiteral("-") << false;
+    QTest::newRow("a digit") << QStringLiteral("0") << false;
+    QTest::newRow("a CJK character") << ucs4(U"\u4E2D") << false;
+    QTest::newRow("an emoji with its selector") << ucs4(U"\u2764\uFE0F") << false;
+    QTest::newRow("joined emoji") << QStringLiteral("👨‍👩‍👧") << false;
+}
+
+// A field shows nothing when it holds only characters that draw nothing, or marks with no character
+// to sit on, or code points that are no character.
+void StandinTest::blankRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, blank);
+    QCOMPARE(isBlank(text), blank);
+}
+
+void StandinTest::requiredFieldsRefuseBlanks_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("table"); // empty: the route stores nothing
+    QTest::addColumn<QString>("refusal");
+
+    struct Entry {
+        const char* route;
+        const char* kind;
+        QList<std::pair<const char*, const char*>> fields; // filled as a form would
+        QList<const char*> required;
+        const char* table;
+        const char* refusal;
+    };
+    const QList<std::pair<const char*, const char*>> person = {
+        {"nom", "KOUASSI"},          {"prenom", "Jean"},     {"profession", "Maçon"},
+        {"telephone", "0102030405"}, {"domicile", "Cocody"}, {"responsabilite", "Chantre"},
+        {"baptise", "Oui"},          {"civilite", "M."},     {"eglise_locale", "Bethel"}};
+    const QList<std::pair<const char*, const char*>> board = {
+        {"nom_prenom", "KOUASSI Jean"}, {"poste", "Trésorier"}, {"eglise_locale", "Bethel"}};
+    const QList<Entry> entries = {
+        {"enregistrerFidele.php",
+         "multipart",
+         person,
+         {"nom", "prenom", "eglise_locale"},
+         "fideles",
+         "Veuillez remplir tous les champs obligatoires."},
+        {"YULMARO/Saisie_jeune.php",
+         "multipart",
+         person,
+         {"nom", "prenom", "eglise_locale"},
+         "jeunes",
+         "Veuillez remplir tous les champs obligatoires."},
+        {"SaisieNouveau_MembreComite.php",
+         "multipart",
+         board,
+         {"nom_prenom", "poste", "eglise_locale"},
+         "comite_local",
+         "Veuillez remplir tous les champs."},
+        {"YULMARO/EnregistreBureauDovuduz.php",
+         "multipart",
+         board,
+         {"nom_prenom", "poste", "eglise_locale"},
+         "bureau_yulmaro",
+         "Veuillez remplir tous les champs."},
+        {"BN/saisie_membre_comite.php",
+         "multipart",
+         board,
+         {"nom_prenom", "poste"},
+         "bureau_national",
+         "Veuillez remplir tous les champs."},
+        {"BN_YULMARO/saisie_membre_bureau.php",
+         "multipart",
+         board,
+         {"nom_prenom", "poste"},
+         "bureau_national",
+         "Veuillez remplir tous les champs."},
+        {"publicationAnnonce.php",
+         "multipart",
+         {{"titre", "Veillée"}, {"description", "Vendredi soir"}, {"eglise_locale", "Bethel"}},
+         {"titre", "description", "eglise_locale"},
+         "publication",
+         "Veuillez remplir tous les champs."},
+        {"YULMARO/publicationAnnonceYULMARO.php",
+         "multipart",
+         {{"titre", "Veillée"}, {"description", "Vendredi soir"}, {"eglise_locale", "Bethel"}},
+         {"titre", "description", "eglise_locale"},
+         "publication_yulmaro",
+         "Veuillez remplir tous les champs."},
+        {"connexion.php",
+         "form",
+         {{"login", "ulmaro"}, {"password", "ulmaro2024"}},
+         {"login", "password"},
+         "",
+         "Veuillez saisir l'identifiant et le mot de passe."},
+    };
+    // Blanks, and marks with nothing to sit on: neither was refused by a plain emptiness test.
+    const QList<std::pair<const char*, QString>> blanks = {
+        {"spaces", QStringLiteral("   ")},
+        {"stacked marks and a selector", QString::fromUcs4(U"\u2800\u0301\u0302\uFE0F", 4)},
+    };
+    for (const Entry& entry : entries) {
+        for (const char* required : entry.required) {
+            for (const auto& [what, blank] : blanks) {
+                QByteArray body;
+                for (const auto& [name, value] : entry.fields) {
+                    const QString filled = qstrcmp(name, required) == 0 ? blank : QString::fromUtf8(value);
+                    body += (body.isEmpty() ? "" : "&") + QByteArray(name) + '=' +
+                            filled.toUtf8().toPercentEncoding();
+                }
+                QTest::addRow("%s, %s of %s", entry.route, required, what)
+                    << QString::fromLatin1(entry.route) << QString::fromLatin1(entry.kind) << body
+                    << QString::fromLatin1(entry.table) << QString::fromUtf8(entry.refusal);
+            }
+        }
+    }
+    const QJsonObject sheet{{"dateActivite", "2024-03-05"},
+                            {"eglise_locale", "Bethel"},
+                            {"jeunes_presents", QJsonArray{"KONAN Awa"}}};
+    for (const auto& [what, blank] : blanks) {
+        QJsonObject body = sheet;
+        body.insert(QStringLiteral("type_actibvite"), blank);
+        QTest::addRow("attendance sheet, activity of %s", what)
+            << "YULMARO/enregistrer_presence.php"
+            << "json" << QJsonDocument(body).toJson(QJsonDocument::Compact) << "fiches_presence"
+            << QStringLiteral("Le type d'activité et l'église sont obligatoires.");
+    }
+}
+
+// Every required field takes a value that shows nothing as a value left empty.
+void StandinTest::requiredFieldsRefuseBlanks()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, table);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    Options options;
+    options.mediaDir = dir.path();
+    options.fastPasswordHashing = true;
+    options.demo = table.isEmpty(); // the accounts a login is tried against
+    Server::Impl impl(options);
+    QVERIFY(impl.error.isEmpty());
+    const Answer answer = callRoute(impl, route, requestOf(kind, body));
+    QVERIFY2(answer.json.value(QStringLiteral("message")).toString() == refusal, answer.body.constData());
+    QVERIFY(answer.json.value(QStringLiteral("success")) != QJsonValue(true));
+    if (!table.isEmpty()) {
+        const SqlResult stored = impl.db.run(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
+        QVERIFY(stored.ok);
+        QCOMPARE(stored.first()->value(QStringLiteral("n")).toInt(), 0);
+    }
 }
 
 // A text field whose bytes are not UTF-8 is refused before any handler runs, whatever the route, so
