@@ -1,15 +1,19 @@
 #include "core/ui/FocusInView.h"
 
 #include "core/ui/RowTab.h"
+#include "core/ui/SnackbarRoom.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
+#include <QVariant>
 
 namespace core::ui {
 
@@ -46,6 +50,11 @@ private:
         m_scrolledAway = false;
         if (!now || now->isWindow())
             return;
+        // What is typed into a multi-line text stays in sight as the text cursor moves down.
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(now))
+            m_scrolls.append(connect(plain, &QPlainTextEdit::cursorPositionChanged, this, &FocusInView::later));
+        else if (auto* rich = qobject_cast<QTextEdit*>(now))
+            m_scrolls.append(connect(rich, &QTextEdit::cursorPositionChanged, this, &FocusInView::later));
         for (QWidget* at = now; at && !at->isWindow(); at = at->parentWidget()) {
             at->installEventFilter(this);
             m_watched.append(at);
@@ -109,6 +118,40 @@ private:
     bool m_scrolledAway = false; // the user has scrolled the control wholly out of sight
 };
 
+// Where the text cursor of `control`, a multi-line text, stands in `content`; empty for any other
+// control.
+QRect cursorIn(const QWidget* control, const QWidget* content)
+{
+    QRect cursor;
+    QPoint origin;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+        cursor = plain->cursorRect();
+        origin = plain->viewport()->mapTo(content, QPoint(0, 0));
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        cursor = rich->cursorRect();
+        origin = rich->viewport()->mapTo(content, QPoint(0, 0));
+    }
+    return cursor.translated(origin);
+}
+
+// How much of the foot of `scroll`'s sight the buttons floating over it hide (those that step aside
+// for the snackbars, laid over the page that holds the view).
+int coveredAtFoot(const QScrollArea* scroll)
+{
+    const QWidget* viewport = scroll->viewport();
+    const QRect sight(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+    int hidden = 0;
+    for (QWidget* holder = scroll->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
+        for (const QWidget* floating : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!floating->property(snackbarroom::kStepsAside).toBool() || !floating->isVisible())
+                continue;
+            const QRect button(floating->mapTo(floating->window(), QPoint(0, 0)), floating->size());
+            if (button.intersects(sight) && button.bottom() >= sight.bottom() - sight.height() / 2)
+                hidden = qMax(hidden, sight.bottom() + 1 - button.top());
+        }
+    return qBound(0, hidden, sight.height());
+}
+
 } // namespace
 
 void bringIntoView(QWidget* control)
@@ -133,11 +176,24 @@ void bringIntoView(QWidget* control)
         if (QLayout* layout = scroll->widget()->layout())
             layout->activate();
         const QSize view = scroll->viewport()->size();
-        if (control->height() > view.height())
+        if (control->height() > view.height()) {
+            // A text taller than its view shows where it is typed into.
+            if (const QRect cursor = cursorIn(control, scroll->widget()); !cursor.isEmpty())
+                scroll->ensureVisible(cursor.center().x(), cursor.center().y(), 0,
+                                      cursor.height() / 2 + kInViewMargin);
             continue;
+        }
         const int across = qBound(0, (view.width() - control->width()) / 2, kInViewMargin);
         const int upAndDown = qBound(0, (view.height() - control->height()) / 2, kInViewMargin);
         scroll->ensureWidgetVisible(control, across, upAndDown);
+        // Buttons floating over the view's foot (a save laid over the form) hide what lies under
+        // them: the control stands whole above them, when it fits there.
+        const int hidden = coveredAtFoot(scroll);
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        const int sightFoot = view.height() - hidden - upAndDown;
+        if (hidden > 0 && shown.bottom() >= sightFoot && shown.height() <= sightFoot - upAndDown)
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + shown.bottom() + 1 -
+                                                  sightFoot);
     }
 }
 

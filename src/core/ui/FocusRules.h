@@ -7,5 +7,6 @@
 #include "core/ui/FocusInView.h"
 #include "core/ui/FocusKeys.h"
 #include "core/ui/FocusThroughBusy.h"
+#include "core/ui/KeysInReach.h"
 #include "core/ui/ScrolledPartsOffTab.h"
 #include "core/ui/TabOrder.h"

@@ -1,6 +1,7 @@
 #include "core/ui/FocusThroughBusy.h"
 
 #include "core/ui/FirstField.h"
+#include "core/ui/FocusRing.h"
 #include "core/ui/TabOrder.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WindowLayers.h"
@@ -67,6 +68,16 @@ private:
 class FocusReturn : public QObject {
 public:
     FocusReturn() : QObject(qApp) { connect(qApp, &QApplication::focusChanged, this, &FocusReturn::changed); }
+
+    // Gives the focus back to `control`, held while it is out of use as if it had kept it.
+    void giveBack(QWidget* control)
+    {
+        if (control->isEnabled()) {
+            control->setFocus(kFocusGivenBack);
+            return;
+        }
+        holdOn(control);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -147,6 +158,14 @@ private:
                 while (holder && !holder->isVisible())
                     holder = holder->parentWidget();
                 if (holder && holder != now && scopeOf(holder) == scopeOf(old)) {
+                    // A screen reader names what has the focus meanwhile as the save it waits for.
+                    if (holder->accessibleName().isEmpty()) {
+                        const auto* save = qobject_cast<const QAbstractButton*>(old);
+                        holder->setAccessibleName(!old->accessibleName().isEmpty() ? old->accessibleName()
+                                                  : save                           ? save->text()
+                                                                                   : QString());
+                        m_namedHolder = holder;
+                    }
                     m_returning = true;
                     holder->setFocus(Qt::OtherFocusReason);
                     m_returning = false;
@@ -215,6 +234,10 @@ private:
 
     void forget()
     {
+        // What held the focus for the save is no stop any more: it gives back the name it was lent.
+        if (m_namedHolder)
+            m_namedHolder->setAccessibleName(QString());
+        m_namedHolder = nullptr;
         if (m_left)
             m_left->removeEventFilter(this);
         qApp->removeEventFilter(this);
@@ -222,6 +245,8 @@ private:
     }
 
     QPointer<QWidget> m_left;
+    // What holds the focus while the save runs hidden, named after the save meanwhile.
+    QPointer<QWidget> m_namedHolder;
     bool m_outOfUse = false;
     int m_lastKey = 0;
     bool m_returning = false;
@@ -364,8 +389,10 @@ protected:
     {
         if (watched == m_control && event->type() == QEvent::Show) {
             QWidget* focus = QApplication::focusWidget();
-            if (m_standIn && focus == m_standIn && m_control->isEnabled())
+            if (m_standIn && focus == m_standIn && m_control->isEnabled()) {
                 m_control->setFocus(kFocusGivenBack);
+                theme::showFocusRing(m_control);
+            }
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -385,14 +412,33 @@ void giveFocusBackOnceShown(QWidget* control, QWidget* standIn)
         new ShownAgain(control, standIn);
 }
 
-void keepFocusThroughBusy()
+namespace {
+
+QPointer<FocusReturn>& focusReturn()
 {
     static QPointer<FocusReturn> keeper;
+    return keeper;
+}
+
+} // namespace
+
+void keepFocusThroughBusy()
+{
     static QPointer<FocusToLookAlike> passer;
-    if (!keeper && qApp)
-        keeper = new FocusReturn;
+    if (!focusReturn() && qApp)
+        focusReturn() = new FocusReturn;
     if (!passer && qApp)
         passer = new FocusToLookAlike;
+}
+
+bool giveFocusBack(QWidget* control)
+{
+    if (!control || !control->isVisible() || !layers::isLayerShown(control))
+        return false;
+    keepFocusThroughBusy();
+    if (focusReturn())
+        focusReturn()->giveBack(control);
+    return control->hasFocus();
 }
 
 } // namespace core::ui

@@ -22,6 +22,12 @@ void keepFocusThroughBusy();
 // click.
 inline constexpr Qt::FocusReason kFocusGivenBack = Qt::ActiveWindowFocusReason;
 
+// Gives the focus back to `control`, which had it before a box opened over it, ring and all: also
+// while it is out of use (a save whose request still runs), which then keeps it as if it had never
+// lost it (its keys press nothing, Tab moves on, and it takes them again once enabled). False when
+// it could not take it (gone out of sight, or its form no longer shows).
+bool giveFocusBack(QWidget* control);
+
 // `control` had the focus before a box opened over it and is out of sight as the box closes (its
 // list hidden behind a skeleton while the box's request ran): the focus, put meanwhile on
 // `standIn`, goes back to `control` as soon as it shows again, unless it has moved from `standIn`

@@ -81,7 +81,8 @@ QRect rowsIn(const QAbstractItemView* view, const QWidget* top)
 
 // Where the controls of `reachable` show in `top`, but those of `host` and the buttons that step aside
 // themselves: a view that scrolls what a person works counts whole (the room below its sight and its
-// bars included), and is also added to `scrolling`.
+// bars included), and is also added to `scrolling`, as is a list of rows from its top down to its
+// last row.
 QList<QRect> controlsShownIn(const QWidget* reachable, const QWidget* top, const QWidget* host,
                              QList<QRect>& scrolling)
 {
@@ -101,6 +102,13 @@ QList<QRect> controlsShownIn(const QWidget* reachable, const QWidget* top, const
                 scrolling.append(rect);
         } else if (view && !qobject_cast<const QHeaderView*>(view)) {
             rect = rowsIn(view, top);
+            // A band over a list's rows or its header, above its last row, would stand mid-page,
+            // over the names of its columns: the list counts as one that scrolls.
+            if (!rect.isEmpty()) {
+                QRect list = shownIn(view, top);
+                list.setBottom(rect.bottom());
+                scrolling.append(list);
+            }
         } else if (keptClear(widget)) {
             rect = shownIn(widget, top);
         }
