@@ -61,7 +61,9 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -1711,6 +1713,48 @@ private slots:
         failure.message = QStringLiteral("Erreur lors de la suppression du type de dépense.");
         scene.host->show(failure);
         PageDriver::settle();
+        QCOMPARE(scene.host->geometry().bottom(), scene.window->height() - 1);
+        const QStringList under = controlsUnder(scene.window.get(), scene.host);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        scene.host->hideCurrent();
+    }
+
+    // A table whose rows all show, with a pager under it (the youth register in a tall window): a
+    // message never stands over the table's header or between its rows, mid-page; it shows at the
+    // foot, as the page's other messages do, and covers nothing.
+    void snackbarNeverStandsOverATablesHeader()
+    {
+        const core::ui::SnackbarHost::ScopedHeldTime heldTime;
+        SnackbarScene scene(QSize(1400, 900));
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLineEdit(page));
+        auto* title = new QLabel(QStringLiteral("Registre des jeunes"), page);
+        title->setFixedHeight(200);
+        column->addWidget(title);
+        auto* table = new QTableWidget(4, 3, page);
+        // Its rows fill it: nothing of it scrolls, and no band is free under them.
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Groupe"), QString()});
+        for (int row = 0; row < 4; ++row)
+            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Jeune %1").arg(row)));
+        column->addWidget(table, 1);
+        auto* pager = new QHBoxLayout;
+        pager->addStretch();
+        pager->addWidget(new QPushButton(QStringLiteral("Suivant"), page));
+        column->addLayout(pager);
+        scene.showPage(page);
+        PageDriver::settle();
+        QVERIFY(table->verticalScrollBar()->maximum() == 0);
+
+        core::ui::Snackbar refusal;
+        refusal.message = QStringLiteral("Suppression refusée.");
+        scene.host->show(refusal);
+        PageDriver::settle();
+        const QRect header(table->horizontalHeader()->mapTo(scene.window.get(), QPoint(0, 0)),
+                           table->horizontalHeader()->size());
+        QVERIFY2(!scene.host->geometry().intersects(header), "the message lies over the table's header");
         QCOMPARE(scene.host->geometry().bottom(), scene.window->height() - 1);
         const QStringList under = controlsUnder(scene.window.get(), scene.host);
         QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
@@ -5310,6 +5354,174 @@ private slots:
         QVERIFY(giveUp);
         QTest::mouseClick(giveUp, Qt::LeftButton);
         QTRY_COMPARE(navigator->depth(), 1);
+    }
+
+    // A focused multi-line field is brought wholly into view, clear of a button floating over the
+    // view's foot; one taller than its view keeps the line typed into in sight as the text grows.
+    void focusedMultiLineFieldShowsWhole()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* column = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        column->addWidget(scroll);
+        auto* content = new QWidget;
+        auto* fields = new QVBoxLayout(content);
+        auto* first = new QLineEdit(content);
+        fields->addWidget(first);
+        fields->addSpacing(900);
+        auto* agenda = new core::ui::MultiLineField(QStringLiteral("Ordre du jour"), QString(), content);
+        agenda->setFixedHeight(120);
+        fields->addWidget(agenda);
+        auto* tall = new core::ui::MultiLineField(QStringLiteral("Description"), QString(), content);
+        tall->setFixedHeight(1200);
+        fields->addWidget(tall);
+        scroll->setWidget(content);
+        // A save laid over the view's foot, as a form floats its save.
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), &window);
+        save->setProperty("snackbarStepsAside", true);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect sight(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        save->setGeometry(sight.center().x() - 80, sight.bottom() - 70, 160, 56);
+        save->raise();
+        core::ui::keepFocusInView();
+        first->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        agenda->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        const QRect field(agenda->mapTo(&window, QPoint(0, 0)), agenda->size());
+        QVERIFY2(sight.contains(field), qPrintable(QStringLiteral("the field (%1, %2 high) is not wholly in its view (%3 to %4)")
+                                                       .arg(field.top()).arg(field.height()).arg(sight.top()).arg(sight.bottom())));
+        QVERIFY2(!field.intersects(save->geometry()), "the field lies under the floating save");
+
+        tall->setFocus(Qt::TabFocusReason);
+        PageDriver::settle();
+        for (int line = 0; line < 60; ++line) {
+            QTest::keyClicks(tall, QStringLiteral("ligne %1").arg(line));
+            QTest::keyClick(tall, Qt::Key_Return);
+        }
+        PageDriver::settle();
+        const QRect cursor(tall->viewport()->mapTo(&window, tall->cursorRect().topLeft()), tall->cursorRect().size());
+        QVERIFY2(sight.contains(cursor), "what is typed goes out of sight");
+    }
+
+    // While a form is open over a page, no key reaches the page, whatever has the focus: after
+    // "Continuer la saisie" asked over a save still on its way, the focus is back on that save (held
+    // while it waits), Tab goes round the form alone, typing and Return reach nothing under it, and a
+    // key sent to the window with nothing focused (or to a control under the form that was given the
+    // focus) brings the focus back into the form. Once the save's answer comes, the save has it.
+    void noKeyReachesUnderAnOpenForm_data()
+    {
+        QTest::addColumn<QString>("lost"); // how the focus left the form before the keys
+        QTest::newRow("after the question") << QString();
+        QTest::newRow("nothing focused") << QStringLiteral("nothing");
+        QTest::newRow("a control under it focused") << QStringLiteral("under");
+    }
+
+    void noKeyReachesUnderAnOpenForm()
+    {
+        QFETCH(QString, lost);
+        QWidget window;
+        window.resize(800, 600);
+        auto* row = new QHBoxLayout(&window);
+        auto* menu = new QPushButton(QStringLiteral("Visiteurs"), &window);
+        int menuPressed = 0;
+        connect(menu, &QPushButton::clicked, this, [&menuPressed] { ++menuPressed; });
+        row->addWidget(menu);
+        auto* navigator = new core::ui::Navigator(&window);
+        row->addWidget(navigator);
+        auto* page = new QWidget;
+        auto* search = new QLineEdit(page);
+        search->setAccessibleName(QStringLiteral("Rechercher"));
+        auto* remove = new QPushButton(QStringLiteral("Supprimer"), page);
+        int removed = 0;
+        connect(remove, &QPushButton::clicked, this, [&removed] { ++removed; });
+        auto* pageRows = new QVBoxLayout(page);
+        pageRows->addWidget(search);
+        pageRows->addWidget(remove);
+        navigator->push(page);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* form = new QWidget;
+        auto* name = new QLineEdit(form);
+        name->setAccessibleName(QStringLiteral("Nom et Prénom"));
+        auto* close = new QPushButton(QStringLiteral("Fermer"), form);
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), form);
+        save->setObjectName(QStringLiteral("enregistrerButton"));
+        // The save is sent and its answer held: the button waits, disabled.
+        connect(save, &QPushButton::clicked, save, [save] { save->setEnabled(false); });
+        auto* formRows = new QVBoxLayout(form);
+        formRows->addWidget(name);
+        formRows->addWidget(close);
+        formRows->addWidget(save);
+        core::ui::DialogOptions options;
+        options.barrierDismissible = false;
+        core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(&window, form, options);
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, QStringLiteral("Ama"));
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Return);
+        QVERIFY(!save->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Escape);
+        QPushButton* goOn = nullptr;
+        for (QPushButton* button : window.findChildren<QPushButton*>(QStringLiteral("continuerSaisie")))
+            if (button->isVisible())
+                goOn = button;
+        QVERIFY(goOn);
+        goOn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(goOn, Qt::Key_Return);
+        PageDriver::settle();
+        QCOMPARE(core::ui::layers::topDialog(&window), dialog);
+        QVERIFY2(QApplication::focusWidget() == save,
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char('/') +
+                                                              QApplication::focusWidget()->accessibleName() +
+                                                              QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                        : QStringLiteral("nothing")));
+        if (lost == QLatin1String("nothing")) {
+            QApplication::focusWidget()->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+        } else if (lost == QLatin1String("under")) {
+            search->setFocus(Qt::OtherFocusReason);
+        }
+        const auto keyTarget = [&window] {
+            return QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&window);
+        };
+        for (int tab = 0; tab < 8; ++tab) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            PageDriver::settle();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && form->isAncestorOf(focus),
+                     qPrintable(QStringLiteral("Tab %1 reaches %2").arg(tab).arg(focus ? focus->objectName() +
+                                                                                            focus->accessibleName()
+                                                                                      : QStringLiteral("nothing"))));
+        }
+        search->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(keyTarget(), QStringLiteral("zz"));
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        remove->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(keyTarget(), Qt::Key_Space);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        PageDriver::settle();
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(removed, 0);
+        QCOMPARE(menuPressed, 0);
+        QVERIFY(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(name->text().left(3), QStringLiteral("Ama"));
+        // The answer comes: the save is in use again, the form still open with the keys.
+        save->setEnabled(true);
+        PageDriver::settle();
+        QVERIFY(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(core::ui::layers::topDialog(&window), dialog);
+        dialog->finish();
+        PageDriver::settle();
+        QTest::keyClicks(keyTarget(), QStringLiteral("yy"));
+        QVERIFY(search->text().isEmpty() || search->text() == QLatin1String("yy"));
     }
 
     // Leaving the window (the logout, closing it) while a form holds what the user typed asks first

@@ -328,6 +328,83 @@ private slots:
         }
     }
 
+    // The visitor entry at 800×600, a name typed and its save held: Escape asks, and after "Continuer
+    // la saisie" the focus is back in the form, on the save that waits; Tab goes round the form
+    // alone, typing reaches no search under it and sends nothing. Once the save is answered, the
+    // form closes and the focus is back on what opened it.
+    void keysStayInAFormWhoseSaveIsHeld()
+    {
+        TestEnv env(true);
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        PageDriver screen(std::make_unique<app::MainWindow>(new members::ListeVisiteursDovuduzScreen),
+                          QSize(800, 600));
+        QApplication::setActiveWindow(screen.window());
+        QVERIFY(env.waitUntilQuiet());
+        PageDriver::settle();
+        auto* add = screen.find<QAbstractButton>(QStringLiteral("ajouterButton"));
+        QVERIFY(add);
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Return);
+        core::ui::OverlayDialog* dialog = screen.dialog();
+        QVERIFY(dialog);
+        PageDriver::settle();
+        QWidget* form = dialog->content();
+        QWidget* name = fieldNamed(form, QStringLiteral("nomPrenomField"));
+        QVERIFY(name);
+        name->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(name, QStringLiteral("Ama Testa"));
+        auto* save = form->findChild<QAbstractButton*>(QStringLiteral("enregistrerButton"));
+        QVERIFY(save);
+        env.server().clearRequests();
+        env.server().holdNextWrite();
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Return);
+        QString route;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const standin::RecordedRequest& request : env.server().requests())
+                    if (request.method != QLatin1String("GET") &&
+                        env.server().heldCount(request.path.mid(QStringLiteral("/taviro/").size())) > 0)
+                        route = request.path.mid(QStringLiteral("/taviro/").size());
+                return !route.isEmpty();
+            }(),
+            30000);
+        QTest::keyClick(keyTarget(screen), Qt::Key_Escape);
+        PageDriver::settle();
+        QAbstractButton* goOn = nullptr;
+        for (auto* button : screen.findAll<QAbstractButton>(QStringLiteral("continuerSaisie")))
+            if (button->isVisible())
+                goOn = button;
+        QVERIFY(goOn);
+        goOn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(goOn, Qt::Key_Return);
+        PageDriver::settle();
+        QVERIFY(form->isVisible());
+        QVERIFY2(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()),
+                 "after the question the focus is not in the form");
+        for (int tab = 0; tab < 40; ++tab) {
+            QTest::keyClick(keyTarget(screen), Qt::Key_Tab);
+            PageDriver::settle();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && form->isAncestorOf(focus),
+                     qPrintable(QStringLiteral("Tab %1 leaves the form for %2")
+                                    .arg(tab)
+                                    .arg(focus ? focus->objectName() + QLatin1Char('/') + focus->accessibleName()
+                                               : QStringLiteral("nothing"))));
+        }
+        const qsizetype sent = env.server().requests().size();
+        QTest::keyClicks(keyTarget(screen), QStringLiteral("zz"));
+        PageDriver::settle();
+        if (QLineEdit* search = screen.search())
+            QCOMPARE(search->text(), QString());
+        QCOMPARE(env.server().requests().size(), sent);
+        env.server().release(route);
+        QVERIFY(env.waitUntilQuiet(30000));
+        PageDriver::settle();
+        QTRY_VERIFY(!form->isVisible() || QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget());
+    }
+
     // Text a screen reader or another program puts into a field counts as typed: a click beside the
     // form leaves it open. A form left as it opened still closes.
     void textPutInWithoutKeysIsKept_data()

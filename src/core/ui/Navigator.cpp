@@ -26,6 +26,7 @@ Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
     layers::addRouteStack(this);
     keepInputOnLeaving();
     keepFocusThroughBusy();
+    keepKeysInReach();
     keepFocusInView();
     keepScrolledPartsOffTab();
 }

@@ -6,6 +6,7 @@
 #include "core/ui/ControlKind.h"
 #include "core/ui/Controls.h"
 #include "core/ui/DialogCard.h"
+#include "core/ui/FocusRing.h"
 #include "core/ui/FocusRules.h"
 #include "core/ui/OutlinedField.h"
 
@@ -56,6 +57,7 @@ OverlayDialog* OverlayDialog::show(QWidget* anyWidgetOfWindow, QWidget* content,
     dialog->watchFields();
     keepInputOnLeaving();
     keepFocusThroughBusy();
+    keepKeysInReach();
     keepFocusInView();
     keepScrolledPartsOffTab();
     if (!focusFirstField(content, true))
@@ -86,11 +88,11 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
     // page would wear the keyboard's focus ring after a mouse click.
     bool focusLost = false;
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
-        if (m_previousFocus && !isAncestorOf(m_previousFocus) && m_previousFocus->isVisible())
-            m_previousFocus->setFocus(kFocusGivenBack);
-        else
+        // What had it takes it back, also a save whose request still runs (a question asked over
+        // it), held as if it had kept it.
+        if (!m_previousFocus || isAncestorOf(m_previousFocus) || !giveFocusBack(m_previousFocus))
             focus->clearFocus();
-        focusLost = !QApplication::focusWidget();
+        focusLost = !QApplication::focusWidget() || isAncestorOf(QApplication::focusWidget());
     }
     hide();
     // What had the focus before has gone (its list was drawn again): the focus goes to the first
@@ -104,6 +106,9 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
         if (under && m_previousFocus && under->isAncestorOf(m_previousFocus) && !m_previousFocus->isVisible())
             giveFocusBackOnceShown(m_previousFocus, QApplication::focusWidget());
     }
+    // What the focus went back to shows it plainly, as if the keys had brought it there.
+    if (QWidget* now = QApplication::focusWidget(); now && !isAncestorOf(now))
+        theme::showFocusRing(now);
     deleteLater();
     layers::tell(this, layers::Change::ViewChanged);
     const bool changed = result && result->typeId() == QMetaType::Bool && result->toBool();

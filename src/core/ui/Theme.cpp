@@ -1,4 +1,5 @@
 #include "core/ui/Theme.h"
+#include "core/ui/FocusRing.h"
 
 #include "core/Bounds.h"
 #include "core/ui/ControlKind.h"
@@ -317,6 +318,19 @@ bool tookKeyboardFocus(const QWidget* control)
 void setKeyboardFocusTaken(QWidget* control, bool fromKeyboard)
 {
     control->setProperty(kKeyboardFocus, fromKeyboard);
+}
+
+void showFocusRing(QWidget* control)
+{
+    if (!control)
+        return;
+    control->setProperty(kKeyboardFocus, true);
+    if (!qobject_cast<QAbstractButton*>(control) || !control->hasFocus())
+        return;
+    FocusRing* ring = FocusRing::of(control);
+    if (!ring)
+        ring = new FocusRing(control);
+    ring->follow();
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)

@@ -1,5 +1,7 @@
 #include "catalogue/SaveInFlight.h"
 
+#include "catalogue/KeysUnderForm.h"
+
 #include "core/ui/ControlKind.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/SnackbarHost.h"
@@ -142,6 +144,9 @@ QList<KeyboardFault> judgeSaveInFlight(TestEnv& env, QWidget* window, QWidget* f
                 break;
             }
     }
+    // Escape and "Continuer la saisie" while it waits: the keys stay in the form.
+    if (held && held->isVisible())
+        faults += judgeKeysStayInForm(env, window, held);
     env.server().release(route);
     env.waitUntilQuiet(kSaveArrivesMs);
     PageDriver::settle();
