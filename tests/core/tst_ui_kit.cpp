@@ -2408,6 +2408,8 @@ private slots:
     void fieldsShowTheirFocusAndSelection()
     {
         QFETCH(int, kind);
+        // The program's own selection roles and focus rings, as it starts with them.
+        core::theme::applyApplicationTheme();
         auto* home = new QWidget;
         auto* column = new QVBoxLayout(home);
         auto* other = new QPushButton(QStringLiteral("Ailleurs"), home);
