@@ -2533,6 +2533,8 @@ private slots:
     void fieldsShowTheirFocusAndSelection()
     {
         QFETCH(int, kind);
+        // The program's own selection roles and focus rings, as it starts with them.
+        core::theme::applyApplicationTheme();
         auto* home = new QWidget;
         auto* column = new QVBoxLayout(home);
         auto* other = new QPushButton(QStringLiteral("Ailleurs"), home);
@@ -2605,6 +2607,7 @@ private slots:
         core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(
             &window, form, {}, [&closed](const std::optional<QVariant>& result) { closed = result; });
         connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(QVariant(false)); });
+        const QPointer<core::ui::OverlayDialog> held(dialog);
         if (downs >= 0)
             QVERIFY(chooseByKeys(choice->combo(), downs));
         QCOMPARE(choice->value(), downs > 0 ? QStringLiteral("Mme") : QStringLiteral("M."));
@@ -2613,15 +2616,15 @@ private slots:
         else
             QTest::mouseClick(close, Qt::LeftButton);
         PageDriver::settle();
-        QCOMPARE(dialog->isFinished(), !asks);
+        QCOMPARE(closed.has_value(), !asks);
         QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")) != nullptr, asks);
         if (asks) {
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("continuerSaisie")),
                               Qt::LeftButton);
             PageDriver::settle();
-            QVERIFY(!dialog->isFinished());
+            QVERIFY(held && !held->isFinished());
             QCOMPARE(choice->value(), QStringLiteral("Mme"));
-            dialog->finish(QVariant(false));
+            held->finish(QVariant(false));
         }
         QVERIFY(closed.has_value());
     }

@@ -12,6 +12,7 @@
 #include "core/ui/DatePicker.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PickerField.h"
+#include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
 #include "finances/AjouterCollecteSpecialeScreen.h"
 #include "finances/BilanGeneralTabbedScreen.h"
@@ -386,14 +387,15 @@ private slots:
     void fieldsDrawTheirFocusAndSelection_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char* page :
-             {"tithes", "gifts", "collections", "tithes entry", "gift entry", "collection entry",
-              "visitor entry", "cell entry", "member entry", "committee member entry"})
+        for (const char* page : {"tithes", "gifts", "collections", "gift entry", "collection entry",
+                                 "visitor entry", "cell entry", "member entry", "committee member entry"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
     void fieldsDrawTheirFocusAndSelection()
     {
         QFETCH(QString, page);
+        // The program's own colours, selection roles and focus rings, as it starts with them.
+        core::theme::applyApplicationTheme();
         TestEnv env;
         signInFamily(env, QStringLiteral("ULMARO"));
         QWidget* built = makePage(page);

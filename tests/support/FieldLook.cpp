@@ -75,11 +75,13 @@ void putText(QWidget* field, const QString& text)
 void selectAll(QWidget* field, bool all)
 {
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        if (all)
+        // Either leaves the cursor at the end of the text.
+        if (all) {
             line->selectAll();
-        else
+        } else {
             line->deselect();
-        line->end(false);
+            line->end(false);
+        }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
         QTextCursor cursor = plain->textCursor();
         cursor.movePosition(QTextCursor::Start);

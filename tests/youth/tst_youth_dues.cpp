@@ -1015,10 +1015,13 @@ private slots:
         QFETCH(QByteArray, asked);
         TestEnv env(true);
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
-        QWidget* shown = page == 0   ? static_cast<QWidget*>(new youth::ListeCotisationsScreen(
-                                           core::SessionChurch::named(kChurch)))
-                         : page == 1 ? new youth::BilanGeneralScreen(core::SessionChurch::named(kChurch))
-                                     : new youth::ListeTypesCotisationScreenYULMARODovuduz;
+        QWidget* shown = nullptr;
+        if (page == 0)
+            shown = new youth::ListeCotisationsScreen(core::SessionChurch::named(kChurch));
+        else if (page == 1)
+            shown = new youth::BilanGeneralScreen(core::SessionChurch::named(kChurch));
+        else
+            shown = new youth::ListeTypesCotisationScreenYULMARODovuduz;
         PageDriver p(shown);
         QTRY_VERIFY(env.requestCount(route) == 1);
         PageDriver::settle();
