@@ -2,7 +2,6 @@
 
 #include "core/backend/Errors.h"
 #include "core/backend/Json.h"
-#include "core/format/DateText.h"
 #include "core/format/IsoDateTime.h"
 
 namespace finances {
@@ -15,17 +14,11 @@ CollecteSpeciale CollecteSpeciale::fromJson(const QJsonObject& json)
     collecte.montant =
         core::format::amountByValue(json.value(QStringLiteral("montant"))).value_or(core::format::Money());
     const QJsonValue date = json.value(QStringLiteral("dateCollecte"));
-    // A day alone is that day's local midnight, read the quick way.
-    std::optional<QDateTime> moment;
-    if (date.isString()) {
-        if (const std::optional<QDate> day = core::format::parseWireDate(date.toString()))
-            moment = QDateTime(*day, QTime(0, 0));
-        else
-            moment = core::format::parseIsoDateTime(date.toString());
-    }
-    if (!moment)
+    const std::optional<QDate> day =
+        date.isString() ? core::format::parseIsoDay(date.toString()) : std::nullopt;
+    if (!day)
         throw core::DecodeError(QStringLiteral("dateCollecte n'est pas une date ISO 8601"));
-    collecte.dateCollecte = *moment;
+    collecte.dateCollecte = *day;
     collecte.commentaire =
         core::optText(json, QStringLiteral("commentaire")).value_or(QStringLiteral("Aucun"));
     const QJsonValue church = json.value(QStringLiteral("eglise_locale"));

@@ -2,7 +2,7 @@
 
 #include "core/format/Money.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 
@@ -13,7 +13,7 @@ struct CollecteSpeciale {
     QString ID_COLLECTE_SPECIALE; // the text form of the key; "null" when missing or null
     // Read by value: 1500, "1500" and "1500.00" are 1 500, 1500.5 keeps its half; anything else is 0.
     core::format::Money montant;
-    QDateTime dateCollecte;
+    QDate dateCollecte;  // the day of the text; a moment with a zone, the day it falls on here
     QString commentaire; // "Aucun" when null or missing
     QString eglise_locale;
     QString designation; // "Collecte Spéciale" when null or missing

@@ -70,7 +70,7 @@ core::pdf::Report buildCollectesReport(const CollectesReportContent& content)
     const QList<CollecteSpeciale> collectes = content.collectes;
     table.row = [collectes](int index) {
         const CollecteSpeciale& c = collectes.at(index);
-        return financeTextCells({c.designation, core::format::frenchDate(c.dateCollecte.date()),
+        return financeTextCells({c.designation, core::format::frenchDate(c.dateCollecte),
                                  core::format::currencyAmount(c.montant, QString()), c.commentaire});
     };
     appendTableWithTotal(report, table, content.total);

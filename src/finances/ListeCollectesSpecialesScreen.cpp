@@ -103,7 +103,7 @@ public:
                                    .elidedText(c.designation, Qt::ElideRight, std::max(60, width() - 90)));
         m_designation->setToolTip(c.designation.toHtmlEscaped());
         m_montant->setText(currencyAmount(c.montant, kCollectesFCFA));
-        m_date->setText(core::format::frenchWeekdayLongDate(c.dateCollecte.date()));
+        m_date->setText(core::format::frenchWeekdayLongDate(c.dateCollecte));
         m_commentaireRow->setVisible(collecteShowsComment(c));
         m_commentaire->setText(c.commentaire);
         // A collection the backend gave no id cannot be deleted.

@@ -12,6 +12,7 @@
 
 #include "core/backend/BackendClient.h"
 #include "core/backend/Errors.h"
+#include "core/format/IsoDateTime.h"
 #include "core/pdf/Report.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/AmountField.h"
@@ -42,7 +43,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <ctime>
 #include <memory>
+
+#include <dlfcn.h>
 
 using core::format::Money;
 using standin::ScriptedReply;
@@ -59,6 +64,46 @@ const QString kDeleteDon = QStringLiteral("supprimer_don.php");
 const QString kListeCollectes = QStringLiteral("lister_collectes_speciales.php");
 const QString kSaveCollecte = QStringLiteral("ajouter_collecte_speciale.php");
 const QString kDeleteCollecte = QStringLiteral("supprimer_collecte_speciale.php");
+
+// How many local times the program worked out from a day and an hour: the C library reads the local
+// zone again for each (its file anew while TZ is unset).
+std::atomic<int> g_zoneReads{0};
+
+// The machine set to another time zone for a while, as TZ sets it.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    Q_DISABLE_COPY_MOVE(LocalZone)
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
+
+} // namespace
+
+// Counts the local times worked out (Qt asks the C library through this name), then works it out.
+extern "C" time_t mktime(struct tm* moment) noexcept
+{
+    ++g_zoneReads;
+    using Local = time_t (*)(struct tm*);
+    static const auto local = reinterpret_cast<Local>(dlsym(RTLD_NEXT, "mktime"));
+    return local(moment);
+}
+
+namespace {
 
 // Texts of the tables write the narrow no-break space as "_".
 QString g(QString text)
@@ -1204,6 +1249,34 @@ private slots:
             }
             QVERIFY2(refused, json.constData());
         }
+    }
+
+    // A collection is on the day its text names wherever the program runs, even in a zone that skipped
+    // that day, and reading thousands of them never asks for the local zone again at each one.
+    void collectionDaysReadWithoutTheLocalZone()
+    {
+        const LocalZone apia("Pacific/Apia"); // went from 29 to 31 December 2011
+        const auto dayOf = [](const QString& text) {
+            return finances::CollecteSpeciale::fromJson(
+                       QJsonObject{{"dateCollecte", text}, {"eglise_locale", "B"}, {"montant", 1}})
+                .dateCollecte;
+        };
+        QCOMPARE(dayOf(QStringLiteral("2011-12-30")), QDate(2011, 12, 30));
+        QCOMPARE(dayOf(QStringLiteral("2011-12-30 10:00:00")), QDate(2011, 12, 30));
+        QCOMPARE(dayOf(QStringLiteral("2024-05-01")), QDate(2024, 5, 1));
+        // A moment given with its zone is on the day it falls on here (UTC+13).
+        QCOMPARE(dayOf(QStringLiteral("2024-05-01T23:30:00-05:00")), QDate(2024, 5, 2));
+        QCOMPARE(dayOf(QStringLiteral("2024-05-01T10:30:00Z")), QDate(2024, 5, 1));
+        QCOMPARE(core::format::parseIsoDay(QStringLiteral("2011-12-30T00:30")).value_or(QDate()),
+                 QDate(2011, 12, 30));
+
+        constexpr int kRecords = 200;
+        const int before = g_zoneReads;
+        for (int i = 0; i < kRecords; ++i) {
+            const QString text = QDate(2024, 1, 1).addDays(-i).toString(Qt::ISODate);
+            QCOMPARE(dayOf(i % 2 ? text : text + QStringLiteral(" 18:30:00")), QDate(2024, 1, 1).addDays(-i));
+        }
+        QCOMPARE(g_zoneReads - before, 0);
     }
 
     void collectionsLoadFilterAndTotal()

@@ -15,8 +15,9 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text, QString* error = 
 
 // The day of a wire date or an ISO date-time ("2024-03-05", "2024-03-05 18:30:00"), read by the
 // same strict rules: a year, month or day that is not all digits makes no day. None for anything else.
-// A date alone is that day, read without the local time zone (a list reads thousands); a date-time is
-// the day of that moment in local time, as parseIsoDateTime gives it.
+// A date alone, or a date-time with no zone, is the day it names, read without the local time zone (a
+// list reads thousands); a date-time with a zone is the day of that moment in local time, as
+// parseIsoDateTime gives it.
 std::optional<QDate> parseIsoDay(const QString& text);
 
 } // namespace core::format
