@@ -2,6 +2,10 @@
 // reply decoded and the list shown; the list scrolled from its first record to its last, a view at a
 // time; one keystroke in an amount field; the report of 5,000 rows written as a PDF. Every figure is
 // the median of its repetitions.
+// `bench_income --fresh-collections N [ROUNDS]` instead opens the special collections page afresh over
+// N records, ROUNDS times (5 unless given): each time the first reload of the page just opened, then
+// two jumps of the list to its end, each shown; the decode of the N records alone, then; every figure as
+// its least, median and greatest.
 #include "finances/CollectesSpecialesReport.h"
 #include "finances/DimesOffrandesReport.h"
 #include "finances/DonsReport.h"
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,11 +37,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kRecords = 5000;
+int kRecords = 5000;
 constexpr int kRepeats = 7;
 const char* const kBenchChurch = "Église Locale de Bethel";
 FILE* g_figures = stdout;
@@ -172,6 +179,81 @@ double scrollMs(QWidget& window, core::ui::RecyclingList* list, const char* what
     return slowest;
 }
 
+void printSpread(const char* what, QList<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    std::fprintf(g_figures, "%s: min %.1f ms, median %.1f ms, max %.1f ms (%lld runs)\n", what,
+                 samples.constFirst(), medianOf(samples), samples.constLast(), qlonglong(samples.size()));
+}
+
+// Jumps the list to its end, as dragging its scroll bar to the bottom does, and paints the view.
+double jumpToEndMs(QWidget& window, core::ui::RecyclingList* list)
+{
+    QScrollBar* bar = list->verticalScrollBar();
+    QElapsedTimer timer;
+    timer.start();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    window.repaint();
+    return elapsedMs(timer);
+}
+
+// The special collections page opened afresh over the records, `rounds` times.
+bool freshCollections(QWidget& window, core::ui::Navigator* navigator, int rounds)
+{
+    QList<double> reloads;
+    QList<double> firstJumps;
+    QList<double> secondJumps;
+    QList<double> decodes;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+        auto* page = new finances::ListeCollectesSpecialesScreen;
+        navigator->push(page);
+        ok = QTest::qWaitFor([&] { return page->collectes().size() == kRecords; }, 60000);
+        // The page as the user meets it: shown and painted once.
+        QCoreApplication::processEvents();
+        window.repaint();
+        QElapsedTimer timer;
+        timer.start();
+        page->findChild<QToolButton*>(QStringLiteral("refreshButton"))->click();
+        QCoreApplication::processEvents();
+        while (page->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        window.repaint();
+        reloads.append(elapsedMs(timer));
+        ok = ok && page->collectes().size() == kRecords;
+        firstJumps.append(jumpToEndMs(window, page->cards()));
+        secondJumps.append(jumpToEndMs(window, page->cards()));
+        QList<QJsonObject> objects;
+        for (const finances::CollecteSpeciale& c : page->collectes()) {
+            objects.append(QJsonObject{
+                {QStringLiteral("ID_COLLECTE_SPECIALE"), c.ID_COLLECTE_SPECIALE},
+                {QStringLiteral("montant"), 12500},
+                {QStringLiteral("dateCollecte"), c.dateCollecte.toString(Qt::ISODate).left(10)},
+                {QStringLiteral("commentaire"), c.commentaire},
+                {QStringLiteral("eglise_locale"), c.eglise_locale},
+                {QStringLiteral("designation"), c.designation},
+            });
+        }
+        timer.restart();
+        for (const QJsonObject& object : std::as_const(objects))
+            finances::CollecteSpeciale::fromJson(object);
+        decodes.append(elapsedMs(timer));
+        navigator->pop();
+        QCoreApplication::processEvents();
+    }
+    if (!ok) {
+        std::fprintf(g_figures, "special collections: the %d records did not show\n", kRecords);
+        return false;
+    }
+    std::fprintf(g_figures, "special collections over %d records, the page opened afresh:\n", kRecords);
+    printSpread("  first reload, decoded and shown", reloads);
+    printSpread("  first jump to the end", firstJumps);
+    printSpread("  second jump to the end", secondJumps);
+    printSpread("  decode of every record", decodes);
+    return true;
+}
+
 double reportMs(const char* what, const std::function<core::pdf::Report()>& build)
 {
     QList<double> samples;
@@ -202,6 +284,17 @@ int main(int argc, char* argv[])
         return 1;
     QTemporaryDir data;
     qputenv("XDG_CONFIG_HOME", data.filePath(QStringLiteral("config")).toLocal8Bit());
+    int freshRounds = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--fresh-collections") == 0) {
+            kRecords = std::atoi(argv[i + 1]);
+            freshRounds = i + 2 < argc ? std::atoi(argv[i + 2]) : 5;
+            if (kRecords < 1 || freshRounds < 1) {
+                std::fprintf(stderr, "usage: bench_income [--fresh-collections N [ROUNDS]]\n");
+                return 2;
+            }
+        }
+    }
     QApplication application(argc, argv);
     core::theme::applyApplicationTheme();
 
@@ -230,6 +323,12 @@ int main(int argc, char* argv[])
     new core::ui::SnackbarHost(&window);
     window.resize(1200, 800);
     window.show();
+
+    if (freshRounds > 0) {
+        const bool shown = freshCollections(window, navigator, freshRounds);
+        server.stop();
+        return shown ? 0 : 1;
+    }
 
     bool ok = true;
     auto* dimes = new finances::ListeDimesOfrandes;
