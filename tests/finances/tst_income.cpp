@@ -65,8 +65,8 @@ const QString kListeCollectes = QStringLiteral("lister_collectes_speciales.php")
 const QString kSaveCollecte = QStringLiteral("ajouter_collecte_speciale.php");
 const QString kDeleteCollecte = QStringLiteral("supprimer_collecte_speciale.php");
 
-// How many times the program asked the C library to read the local time zone again: each local time
-// worked out asks it, and while TZ is unset it reads the zone file anew.
+// How many local times the program worked out from a day and an hour: the C library reads the local
+// zone again for each (its file anew while TZ is unset).
 std::atomic<int> g_zoneReads{0};
 
 // The machine set to another time zone for a while, as TZ sets it.
@@ -94,13 +94,13 @@ private:
 
 } // namespace
 
-// Counts the reads of the zone the program asks for (Qt asks through this name), then reads it.
-extern "C" void tzset() noexcept
+// Counts the local times worked out (Qt asks the C library through this name), then works it out.
+extern "C" time_t mktime(struct tm* moment) noexcept
 {
     ++g_zoneReads;
-    using Read = void (*)();
-    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "tzset"));
-    read();
+    using Local = time_t (*)(struct tm*);
+    static const auto local = reinterpret_cast<Local>(dlsym(RTLD_NEXT, "mktime"));
+    return local(moment);
 }
 
 namespace {
