@@ -1,5 +1,6 @@
 #include "catalogue/SaveInFlight.h"
 
+#include "catalogue/FocusSeen.h"
 #include "catalogue/KeysUnderForm.h"
 
 #include "core/ui/ControlKind.h"
@@ -253,6 +254,7 @@ QList<KeyboardFault> judgeFocusAfterClosing(QWidget* window)
     else if (spokenName(focus).isEmpty())
         fault(QStringLiteral("once it has closed, the focus is on %1, which has no name")
                   .arg(described(focus)));
+    faults += judgeFocusDrawn(window);
     return faults;
 }
 
