@@ -1,5 +1,7 @@
 #include "catalogue/FocusSeen.h"
 
+#include "catalogue/SaveInFlight.h"
+
 #include "core/ui/Theme.h"
 
 #include <QAbstractButton>
@@ -9,16 +11,6 @@
 namespace catalogue {
 
 namespace {
-
-QString described(QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    const QString name = accessible ? accessible->text(QAccessible::Name).simplified() : QString();
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName());
-}
 
 // Whether `over` is drawn above `under`: of the two children of their nearest common holder that
 // hold them, the one made or raised later is on top.

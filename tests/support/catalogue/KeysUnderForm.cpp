@@ -1,5 +1,7 @@
 #include "catalogue/KeysUnderForm.h"
 
+#include "catalogue/SaveInFlight.h"
+
 #include "core/ui/ControlKind.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/WindowLayers.h"
@@ -18,21 +20,6 @@ namespace {
 
 // Tabs of the walk round the window: more than any form or page has stops.
 constexpr int kTabs = 60;
-
-QString spokenName(QWidget* widget)
-{
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(QAccessible::Name).simplified() : QString();
-}
-
-QString described(QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), spokenName(widget),
-             widget->objectName());
-}
 
 QWidget* keyTarget(QWidget* window)
 {

@@ -49,15 +49,6 @@ QString spokenName(QWidget* widget)
     return accessible ? accessible->text(QAccessible::Name).simplified() : QString();
 }
 
-QString described(QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    const QString name = spokenName(widget);
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName());
-}
-
 // The texts the form's fields hold, to see that none was dropped.
 QList<QPair<QPointer<QWidget>, QString>> fieldTexts(QWidget* form)
 {
@@ -88,6 +79,15 @@ void press(QWidget* window, Qt::Key key)
 }
 
 } // namespace
+
+QString described(QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    const QString name = spokenName(widget);
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName());
+}
 
 QList<KeyboardFault> judgeSaveInFlight(TestEnv& env, QWidget* window, QWidget* form, QAbstractButton* save,
                                        bool& formGone)
