@@ -60,10 +60,9 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,6 +77,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -5366,9 +5366,12 @@ private slots:
         QWidget window;
         window.resize(800, 600);
         auto* column = new QVBoxLayout(&window);
-        auto* scroll = new QScrollArea(&window);
+        auto* page = new QWidget(&window);
+        column->addWidget(page);
+        auto* pageColumn = new QVBoxLayout(page);
+        auto* scroll = new QScrollArea(page);
         scroll->setWidgetResizable(true);
-        column->addWidget(scroll);
+        pageColumn->addWidget(scroll);
         auto* content = new QWidget;
         auto* fields = new QVBoxLayout(content);
         auto* first = new QLineEdit(content);
@@ -5382,13 +5385,14 @@ private slots:
         fields->addWidget(tall);
         scroll->setWidget(content);
         // A save laid over the view's foot, as a form floats its save.
-        auto* save = new QPushButton(QStringLiteral("Enregistrer"), &window);
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), page);
         save->setProperty("snackbarStepsAside", true);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QRect sight(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
-        save->setGeometry(sight.center().x() - 80, sight.bottom() - 70, 160, 56);
+        save->setGeometry(QRect(page->mapFrom(&window, QPoint(sight.center().x() - 80, sight.bottom() - 70)),
+                                QSize(160, 56)));
         save->raise();
         core::ui::keepFocusInView();
         first->setFocus(Qt::TabFocusReason);
@@ -5396,9 +5400,14 @@ private slots:
         agenda->setFocus(Qt::TabFocusReason);
         PageDriver::settle();
         const QRect field(agenda->mapTo(&window, QPoint(0, 0)), agenda->size());
-        QVERIFY2(sight.contains(field), qPrintable(QStringLiteral("the field (%1, %2 high) is not wholly in its view (%3 to %4)")
-                                                       .arg(field.top()).arg(field.height()).arg(sight.top()).arg(sight.bottom())));
-        QVERIFY2(!field.intersects(save->geometry()), "the field lies under the floating save");
+        QVERIFY2(sight.contains(field),
+                 qPrintable(QStringLiteral("the field (%1, %2 high) is not wholly in its view (%3 to %4)")
+                                .arg(field.top())
+                                .arg(field.height())
+                                .arg(sight.top())
+                                .arg(sight.bottom())));
+        const QRect floating(save->mapTo(&window, QPoint(0, 0)), save->size());
+        QVERIFY2(!field.intersects(floating), "the field lies under the floating save");
 
         tall->setFocus(Qt::TabFocusReason);
         PageDriver::settle();
@@ -5407,7 +5416,8 @@ private slots:
             QTest::keyClick(tall, Qt::Key_Return);
         }
         PageDriver::settle();
-        const QRect cursor(tall->viewport()->mapTo(&window, tall->cursorRect().topLeft()), tall->cursorRect().size());
+        const QRect cursor(tall->viewport()->mapTo(&window, tall->cursorRect().topLeft()),
+                           tall->cursorRect().size());
         QVERIFY2(sight.contains(cursor), "what is typed goes out of sight");
     }
 
@@ -5481,11 +5491,13 @@ private slots:
         QTest::keyClick(goOn, Qt::Key_Return);
         PageDriver::settle();
         QCOMPARE(core::ui::layers::topDialog(&window), dialog);
-        QVERIFY2(QApplication::focusWidget() == save,
-                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char('/') +
-                                                              QApplication::focusWidget()->accessibleName() +
-                                                              QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
-                                                        : QStringLiteral("nothing")));
+        QVERIFY2(
+            QApplication::focusWidget() == save,
+            qPrintable(QApplication::focusWidget()
+                           ? QApplication::focusWidget()->objectName() + QLatin1Char('/') +
+                                 QApplication::focusWidget()->accessibleName() +
+                                 QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                           : QStringLiteral("nothing")));
         if (lost == QLatin1String("nothing")) {
             QApplication::focusWidget()->clearFocus();
             QVERIFY(!QApplication::focusWidget());
@@ -5500,9 +5512,10 @@ private slots:
             PageDriver::settle();
             QWidget* focus = QApplication::focusWidget();
             QVERIFY2(focus && form->isAncestorOf(focus),
-                     qPrintable(QStringLiteral("Tab %1 reaches %2").arg(tab).arg(focus ? focus->objectName() +
-                                                                                            focus->accessibleName()
-                                                                                      : QStringLiteral("nothing"))));
+                     qPrintable(QStringLiteral("Tab %1 reaches %2")
+                                    .arg(tab)
+                                    .arg(focus ? focus->objectName() + focus->accessibleName()
+                                               : QStringLiteral("nothing"))));
         }
         search->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(keyTarget(), QStringLiteral("zz"));

@@ -386,11 +386,12 @@ private slots:
             QTest::keyClick(keyTarget(screen), Qt::Key_Tab);
             PageDriver::settle();
             QWidget* focus = QApplication::focusWidget();
-            QVERIFY2(focus && form->isAncestorOf(focus),
-                     qPrintable(QStringLiteral("Tab %1 leaves the form for %2")
-                                    .arg(tab)
-                                    .arg(focus ? focus->objectName() + QLatin1Char('/') + focus->accessibleName()
-                                               : QStringLiteral("nothing"))));
+            QVERIFY2(
+                focus && form->isAncestorOf(focus),
+                qPrintable(QStringLiteral("Tab %1 leaves the form for %2")
+                               .arg(tab)
+                               .arg(focus ? focus->objectName() + QLatin1Char('/') + focus->accessibleName()
+                                          : QStringLiteral("nothing"))));
         }
         const qsizetype sent = env.server().requests().size();
         QTest::keyClicks(keyTarget(screen), QStringLiteral("zz"));

@@ -9,6 +9,7 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeysUnderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeysUnderForm.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/FocusSeen.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FocusSeen.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowActions.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/CardLists.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/LongWords.h

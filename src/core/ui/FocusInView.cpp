@@ -22,6 +22,22 @@ namespace {
 // Room left between a control brought into view and the edge of its view.
 constexpr int kInViewMargin = 8;
 
+// Where the text cursor of `control`, a multi-line text, stands in `content`; empty for any other
+// control.
+QRect cursorIn(const QWidget* control, const QWidget* content)
+{
+    QRect cursor;
+    QPoint origin;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+        cursor = plain->cursorRect();
+        origin = plain->viewport()->mapTo(content, QPoint(0, 0));
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        cursor = rich->cursorRect();
+        origin = rich->viewport()->mapTo(content, QPoint(0, 0));
+    }
+    return cursor.translated(origin);
+}
+
 // Keeps the focused control in view: it watches the control and every holder of it up to its
 // window, and brings it into view once the events of a change of size or place have run (the
 // layout that follows one settles over a few of them). A control the user has scrolled wholly out
@@ -52,9 +68,10 @@ private:
             return;
         // What is typed into a multi-line text stays in sight as the text cursor moves down.
         if (auto* plain = qobject_cast<QPlainTextEdit*>(now))
-            m_scrolls.append(connect(plain, &QPlainTextEdit::cursorPositionChanged, this, &FocusInView::later));
+            m_scrolls.append(
+                connect(plain, &QPlainTextEdit::cursorPositionChanged, this, &FocusInView::typed));
         else if (auto* rich = qobject_cast<QTextEdit*>(now))
-            m_scrolls.append(connect(rich, &QTextEdit::cursorPositionChanged, this, &FocusInView::later));
+            m_scrolls.append(connect(rich, &QTextEdit::cursorPositionChanged, this, &FocusInView::typed));
         for (QWidget* at = now; at && !at->isWindow(); at = at->parentWidget()) {
             at->installEventFilter(this);
             m_watched.append(at);
@@ -73,6 +90,25 @@ private:
     {
         if (!m_bringing && m_focus)
             m_scrolledAway = m_focus->visibleRegion().isEmpty();
+    }
+
+    // The text cursor of the focused multi-line text moved (typing, a new line): once the text is
+    // laid out, every view that holds it shows the line, when the text is taller than the view.
+    void typed()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_focus || !m_focus->hasFocus())
+                return;
+            const QScopedValueRollback<bool> bringing(m_bringing, true);
+            for (QWidget* at = m_focus->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
+                auto* scroll = qobject_cast<QScrollArea*>(at);
+                if (!scroll || !scroll->widget() || m_focus->height() <= scroll->viewport()->height())
+                    continue;
+                if (const QRect cursor = cursorIn(m_focus, scroll->widget()); !cursor.isEmpty())
+                    scroll->ensureVisible(cursor.center().x(), cursor.center().y(), 0,
+                                          cursor.height() / 2 + kInViewMargin);
+            }
+        });
     }
 
     void show(QWidget* control)
@@ -118,22 +154,6 @@ private:
     bool m_scrolledAway = false; // the user has scrolled the control wholly out of sight
 };
 
-// Where the text cursor of `control`, a multi-line text, stands in `content`; empty for any other
-// control.
-QRect cursorIn(const QWidget* control, const QWidget* content)
-{
-    QRect cursor;
-    QPoint origin;
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
-        cursor = plain->cursorRect();
-        origin = plain->viewport()->mapTo(content, QPoint(0, 0));
-    } else if (const auto* rich = qobject_cast<const QTextEdit*>(control)) {
-        cursor = rich->cursorRect();
-        origin = rich->viewport()->mapTo(content, QPoint(0, 0));
-    }
-    return cursor.translated(origin);
-}
-
 // How much of the foot of `scroll`'s sight the buttons floating over it hide (those that step aside
 // for the snackbars, laid over the page that holds the view).
 int coveredAtFoot(const QScrollArea* scroll)
@@ -141,8 +161,10 @@ int coveredAtFoot(const QScrollArea* scroll)
     const QWidget* viewport = scroll->viewport();
     const QRect sight(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
     int hidden = 0;
-    for (QWidget* holder = scroll->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
-        for (const QWidget* floating : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* holder = scroll->parentWidget(); holder && !holder->isWindow();
+         holder = holder->parentWidget())
+        for (const QWidget* floating :
+             holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (!floating->property(snackbarroom::kStepsAside).toBool() || !floating->isVisible())
                 continue;
             const QRect button(floating->mapTo(floating->window(), QPoint(0, 0)), floating->size());
@@ -176,16 +198,14 @@ void bringIntoView(QWidget* control)
         if (QLayout* layout = scroll->widget()->layout())
             layout->activate();
         const QSize view = scroll->viewport()->size();
-        if (control->height() > view.height()) {
-            // A text taller than its view shows where it is typed into.
-            if (const QRect cursor = cursorIn(control, scroll->widget()); !cursor.isEmpty())
-                scroll->ensureVisible(cursor.center().x(), cursor.center().y(), 0,
-                                      cursor.height() / 2 + kInViewMargin);
+        if (control->height() > view.height())
             continue;
-        }
         const int across = qBound(0, (view.width() - control->width()) / 2, kInViewMargin);
         const int upAndDown = qBound(0, (view.height() - control->height()) / 2, kInViewMargin);
-        scroll->ensureWidgetVisible(control, across, upAndDown);
+        // The whole control, not only its text cursor (which is all the view would show of a text).
+        const QRect whole(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+        scroll->ensureVisible(whole.center().x(), whole.center().y(), whole.width() / 2 + across,
+                              whole.height() / 2 + upAndDown);
         // Buttons floating over the view's foot (a save laid over the form) hide what lies under
         // them: the control stands whole above them, when it fits there.
         const int hidden = coveredAtFoot(scroll);

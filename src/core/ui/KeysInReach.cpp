@@ -48,8 +48,12 @@ private:
     // out of reach, or it is the window itself, nothing having the focus, while a dialog is open.
     static bool underTheTop(const QWidget* widget)
     {
-        if (widget->isWindow())
-            return layers::topDialog(widget) != nullptr;
+        if (widget->isWindow()) {
+            // A key the focused control and its holders left goes on to the window: that is no key
+            // meant for under the dialog.
+            const QWidget* focus = QApplication::focusWidget();
+            return layers::topDialog(widget) != nullptr && (!focus || !widget->isAncestorOf(focus));
+        }
         return layers::isOutOfReach(widget);
     }
 

@@ -101,14 +101,15 @@ void OverlayDialog::finish(const std::optional<QVariant>& result)
         QWidget* under = layers::shownForm(this);
         if (under)
             focusFirstField(under, true);
+        // Put there by the program in the place of what had it, the focus shows plainly, as if the
+        // keys had brought it there.
+        if (QWidget* now = QApplication::focusWidget(); now && !isAncestorOf(now))
+            theme::showFocusRing(now);
         // What had the focus is only out of sight (its list hidden while the request ran): it takes
         // the focus back once it shows again.
         if (under && m_previousFocus && under->isAncestorOf(m_previousFocus) && !m_previousFocus->isVisible())
             giveFocusBackOnceShown(m_previousFocus, QApplication::focusWidget());
     }
-    // What the focus went back to shows it plainly, as if the keys had brought it there.
-    if (QWidget* now = QApplication::focusWidget(); now && !isAncestorOf(now))
-        theme::showFocusRing(now);
     deleteLater();
     layers::tell(this, layers::Change::ViewChanged);
     const bool changed = result && result->typeId() == QMetaType::Bool && result->toBool();

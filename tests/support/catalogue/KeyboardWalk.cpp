@@ -1,5 +1,7 @@
 #include "catalogue/KeyboardWalk.h"
 
+#include "catalogue/FocusSeen.h"
+
 #include "catalogue/SaveInFlight.h"
 
 #include "core/Bounds.h"
@@ -280,6 +282,10 @@ QList<QWidget*> tabRound(QWidget* form, QList<KeyboardFault>& faults)
         }
         if (!after || met.contains(std::pair<QWidget*, int>{after, cardRowOf(after)}))
             break;
+        if (core::ui::isMultiLineTextField(after)) {
+            PageDriver::settle();
+            faults += judgeFieldWhole(form->window(), after);
+        }
         visited.append(after);
         met.append({after, cardRowOf(after)});
     }

@@ -1,5 +1,7 @@
 #include "catalogue/KeysUnderForm.h"
 
+#include "catalogue/SaveInFlight.h"
+
 #include "core/ui/ControlKind.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/WindowLayers.h"
@@ -18,20 +20,6 @@ namespace {
 
 // Tabs of the walk round the window: more than any form or page has stops.
 constexpr int kTabs = 60;
-
-QString spokenName(QWidget* widget)
-{
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(QAccessible::Name).simplified() : QString();
-}
-
-QString described(QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), spokenName(widget), widget->objectName());
-}
 
 QWidget* keyTarget(QWidget* window)
 {
@@ -82,7 +70,8 @@ QList<KeyboardFault> judgeKeysStayInForm(TestEnv& env, QWidget* window, QWidget*
         return faults;
     QWidget* focus = QApplication::focusWidget();
     if (!inForm(held, focus))
-        fault(QStringLiteral("after \"Continuer la saisie\" the focus is on %1, not in the form").arg(described(focus)));
+        fault(QStringLiteral("after \"Continuer la saisie\" the focus is on %1, not in the form")
+                  .arg(described(focus)));
     // Round the whole window: every stop the Tab key meets stays in the form.
     QStringList reached;
     for (int tab = 0; tab < kTabs && held; ++tab) {
@@ -112,7 +101,8 @@ QList<KeyboardFault> judgeKeysStayInForm(TestEnv& env, QWidget* window, QWidget*
         }
     const QList<standin::RecordedRequest> requests = env.server().requests();
     for (qsizetype i = sent; i < requests.size(); ++i) {
-        fault(QStringLiteral("typing under the form sends %1 %2").arg(requests.at(i).method, requests.at(i).path));
+        fault(QStringLiteral("typing under the form sends %1 %2")
+                  .arg(requests.at(i).method, requests.at(i).path));
         break;
     }
     // What was typed in the form, if it went there, is taken back.

@@ -1,5 +1,6 @@
 #include "catalogue/SaveInFlight.h"
 
+#include "catalogue/FocusSeen.h"
 #include "catalogue/KeysUnderForm.h"
 
 #include "core/ui/ControlKind.h"
@@ -48,15 +49,6 @@ QString spokenName(QWidget* widget)
     return accessible ? accessible->text(QAccessible::Name).simplified() : QString();
 }
 
-QString described(QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    const QString name = spokenName(widget);
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName());
-}
-
 // The texts the form's fields hold, to see that none was dropped.
 QList<QPair<QPointer<QWidget>, QString>> fieldTexts(QWidget* form)
 {
@@ -87,6 +79,15 @@ void press(QWidget* window, Qt::Key key)
 }
 
 } // namespace
+
+QString described(QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    const QString name = spokenName(widget);
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName());
+}
 
 QList<KeyboardFault> judgeSaveInFlight(TestEnv& env, QWidget* window, QWidget* form, QAbstractButton* save,
                                        bool& formGone)
@@ -253,6 +254,7 @@ QList<KeyboardFault> judgeFocusAfterClosing(QWidget* window)
     else if (spokenName(focus).isEmpty())
         fault(QStringLiteral("once it has closed, the focus is on %1, which has no name")
                   .arg(described(focus)));
+    faults += judgeFocusDrawn(window);
     return faults;
 }
 

@@ -10,6 +10,9 @@ class TestEnv;
 
 namespace catalogue {
 
+// A widget as the faults name it: its class, what a screen reader calls it, and its object name.
+QString described(QWidget* widget);
+
 // Saves `form` (filled) by Return on `save`, reached by Tab, while the stand-in holds the reply, and
 // presses Return again while it is held: the form must stay open with what was typed in it and the
 // focus on its save. The reply, a refusal, is then let go: its words must show, and once the box
