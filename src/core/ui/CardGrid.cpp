@@ -105,8 +105,8 @@ QList<int> CardGrid::rowHeightsFor(int width) const
     const int columns = columnsFor(width);
     const int rows = (int(m_cards.size()) + columns - 1) / columns;
     const int cell = cellWidthFor(width);
-    QList<int> heights(rows, int(std::lround(cell / m_look.aspect)));
-    if (m_look.rowsGrowToFit) {
+    QList<int> heights(rows, m_look.rowsAsHighAsCards ? 0 : int(std::lround(cell / m_look.aspect)));
+    if (m_look.rowsGrowToFit || m_look.rowsAsHighAsCards) {
         for (int i = 0; i < m_cards.size(); ++i) {
             if (!m_cards.at(i)->isHidden())
                 heights[i / columns] = qMax(heights[i / columns], cardNeedsHeight(m_cards.at(i), cell));
@@ -127,7 +127,7 @@ int CardGrid::heightForWidth(int width) const
 bool CardGrid::event(QEvent* event)
 {
     // A card without a layout around it tells its parent that it needs another size.
-    if (event->type() == QEvent::LayoutRequest && m_look.rowsGrowToFit) {
+    if (event->type() == QEvent::LayoutRequest && (m_look.rowsGrowToFit || m_look.rowsAsHighAsCards)) {
         place();
         updateGeometry();
     }

@@ -14,6 +14,9 @@ struct CardGridLook {
     // A row as tall as its tallest card needs at the cells' width, never shorter than the aspect
     // gives: a card that grows (a text unfolded) pushes the rows below it down instead of being cut.
     bool rowsGrowToFit = false;
+    // Each row as high as its tallest card needs at the cells' width, whatever the aspect: a card
+    // alone on its line is as high as its own card, with no room left empty under it.
+    bool rowsAsHighAsCards = false;
 };
 
 class RowTab;

@@ -57,12 +57,13 @@ QList<QWidget*> actionsOf(QWidget* row)
     return stops;
 }
 
-// Whether `row` holds a control Tab stops at, inside it (a row that is one control is no card).
+// Whether `row` holds a button Tab stops at, inside it: an action on the row (a row that is one
+// control is no card, and a form's fields are no rows).
 bool holdsAction(QWidget* row)
 {
-    const QList<QWidget*> controls = row->findChildren<QWidget*>();
-    return std::any_of(controls.cbegin(), controls.cend(),
-                       [](const QWidget* control) { return isStop(control) && !isPartOfControl(control); });
+    const QList<QAbstractButton*> buttons = row->findChildren<QAbstractButton*>();
+    return std::any_of(buttons.cbegin(), buttons.cend(),
+                       [](const QWidget* button) { return isStop(button) && !isPartOfControl(button); });
 }
 
 // The lists inside `at`, a widget of `area`'s scrolled part: the first holder on each branch whose

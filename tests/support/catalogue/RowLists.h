@@ -10,7 +10,7 @@ namespace catalogue {
 
 // Goes by Tab through every list of rows with actions in `root` (a page, or the dialog on top),
 // whatever draws it: in a view that scrolls, a holder whose children of one kind (their class and
-// name) each hold a control Tab stops at is a list, and those children its rows. From the first row's
+// name) each hold a button Tab stops at is a list, and those children its rows. From the first row's
 // first action, each Tab must reach another action of that row or the first of a row further on, each
 // focused action whole in the window (not cut by what holds it or by the window's edge, not under a
 // band that stays put over the list, not under a floating button), then leave the list; Shift+Tab from
