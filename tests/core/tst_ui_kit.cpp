@@ -574,6 +574,8 @@ private slots:
         auto* scroll = new QScrollArea(&window);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // As the kit's rules make every view that scrolls: no stop of Tab of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         column->addWidget(scroll, 1);
         auto* after = new QPushButton(QStringLiteral("after"), &window);
         column->addWidget(after);
@@ -644,11 +646,12 @@ private slots:
         auto* scroll = new QScrollArea(&window);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
         column->addWidget(scroll, 1);
-        auto* after = new QPushButton(QStringLiteral("after"), &window);
-        column->addWidget(after);
         auto* cards = new core::ui::StaggeredColumn(0);
         scroll->setWidget(cards);
+        auto* after = new QPushButton(QStringLiteral("after"), &window);
+        column->addWidget(after);
         constexpr int kRows = 40;
         int built = 0;
         cards->setRows(kRows, [&built](int row) {
