@@ -577,8 +577,6 @@ private slots:
         // As the kit's rules make every view that scrolls: no stop of Tab of its own.
         scroll->setFocusPolicy(Qt::NoFocus);
         column->addWidget(scroll, 1);
-        auto* after = new QPushButton(QStringLiteral("after"), &window);
-        column->addWidget(after);
         core::ui::CardGridLook look;
         look.maxCellWidth = 300;
         look.gap = 10;
@@ -604,6 +602,8 @@ private slots:
             cards.append(card);
         }
         grid->setCards(cards);
+        auto* after = new QPushButton(QStringLiteral("after"), &window);
+        column->addWidget(after);
         window.resize(320, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
