@@ -7,6 +7,7 @@
 #include "core/ui/ElidedLabel.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,31 +129,25 @@ private:
 } // namespace
 
 ResumeCulteCards::ResumeCulteCards(Action onEdit, Action onDelete, QWidget* parent)
-    : QScrollArea(parent), m_onEdit(std::move(onEdit)), m_onDelete(std::move(onDelete))
+    : QWidget(parent), m_onEdit(std::move(onEdit)), m_onDelete(std::move(onDelete))
 {
     setObjectName(QStringLiteral("resumesScroll"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(core::ui::transparentScrollAreaStyle() + core::ui::thinScrollBarStyle());
-    m_cards = new QWidget(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = core::ui::transparentScrollArea(QStringLiteral("resumesArea"), this);
+    m_cards = new core::ui::StaggeredColumn(0);
     m_cards->setObjectName(QStringLiteral("resumeCards"));
-    m_cardColumn = new QVBoxLayout(m_cards);
-    m_cardColumn->setContentsMargins(20, 20, 20, 20);
-    m_cardColumn->setSpacing(20);
-    m_cardColumn->addStretch(1);
-    setWidget(m_cards);
+    m_cards->setMargins(20, 20, 20);
+    scroll->setWidget(m_cards);
+    column->addWidget(scroll);
 }
 
 void ResumeCulteCards::setResumes(const QList<ResumeCulte>& resumes)
 {
-    while (m_cardColumn->count() > 1) {
-        QLayoutItem* item = m_cardColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
+    QList<QWidget*> cards;
     for (const ResumeCulte& resume : resumes)
-        m_cardColumn->insertWidget(at++, _buildResumeCard(resume, m_cards));
+        cards.append(_buildResumeCard(resume, m_cards));
+    m_cards->setCards(cards);
 }
 
 QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* parent)
@@ -255,7 +251,7 @@ bool ResumeCulteCards::eventFilter(QObject* watched, QEvent* event)
         core::ui::showSnackbar(this, core::ui::plainSnackbar(details.toString()));
         return true;
     }
-    return QScrollArea::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace committee

@@ -3,17 +3,20 @@
 #include "committee/ResumeCulte.h"
 
 #include <QList>
-#include <QScrollArea>
+#include <QWidget>
 
 #include <functional>
 
-class QVBoxLayout;
+namespace core::ui {
+class StaggeredColumn;
+}
 
 namespace committee {
 
-// The scrolling column of service summary cards. A card's buttons hand its summary to the page; a
-// click elsewhere on a card shows the service's date in a snackbar.
-class ResumeCulteCards : public QScrollArea {
+// The scrolling column of service summary cards, on the kit's column of cards: each as high as its
+// card, and Tab through every card's buttons as in every list. A card's buttons hand its summary to the
+// page; a click elsewhere on a card shows the service's date in a snackbar.
+class ResumeCulteCards : public QWidget {
     Q_OBJECT
 public:
     using Action = std::function<void(const ResumeCulte&)>;
@@ -31,8 +34,7 @@ private:
 
     Action m_onEdit;
     Action m_onDelete;
-    QWidget* m_cards = nullptr;
-    QVBoxLayout* m_cardColumn = nullptr;
+    core::ui::StaggeredColumn* m_cards = nullptr;
 };
 
 } // namespace committee

@@ -2,6 +2,7 @@
 
 #include "core/ui/Controls.h"
 #include "core/ui/Skeleton.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 #include "national/NationalKit.h"
 
@@ -45,7 +46,7 @@ CardListBody::CardListBody(const QString& emptyIcon, const QString& failureLead,
     m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    m_column = new StaggeredColumn(800);
+    m_column = new core::ui::StaggeredColumn(800);
     m_column->setObjectName(QStringLiteral("cardColumn"));
     scroll->setWidget(m_column);
     setContent(scroll);

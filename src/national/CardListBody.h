@@ -9,10 +9,13 @@
 
 class QLabel;
 
+namespace core::ui {
+class StaggeredColumn;
+}
+
 namespace national {
 
 class Fade;
-class StaggeredColumn;
 
 // The body of the national card lists, a load view: placeholder cards while loading, a failure whose
 // "Réessayer" asks for the load again (`retryRequested`), the empty state with "Actualiser la liste",
@@ -36,7 +39,7 @@ public:
     QString state() const; // "skeleton", "failure", "empty" or "cards"
     QString failureText() const;
     QString emptyText() const;
-    StaggeredColumn* column() const { return m_column; }
+    core::ui::StaggeredColumn* column() const { return m_column; }
     // What a screen reader calls the scrolled list of cards (the page's title).
     void setListName(const QString& name);
 
@@ -46,7 +49,7 @@ signals:
 private:
     QString m_failureLead;
     QLabel* m_emptyText = nullptr;
-    StaggeredColumn* m_column = nullptr;
+    core::ui::StaggeredColumn* m_column = nullptr;
     QWidget* m_scroll = nullptr;
     Fade* m_fade = nullptr;
 };

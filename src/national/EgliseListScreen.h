@@ -12,9 +12,11 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace national {
-
+namespace core::ui {
 class StaggeredColumn;
+}
+
+namespace national {
 
 // Every church with its member counts, one card each, loaded once.
 class EgliseListScreen : public QWidget {
@@ -33,7 +35,7 @@ private:
     QList<Eglise> m_eglises;
     QStackedWidget* m_body = nullptr;
     QLabel* m_error = nullptr;
-    StaggeredColumn* m_list = nullptr;
+    core::ui::StaggeredColumn* m_list = nullptr;
 };
 
 } // namespace national

@@ -2,6 +2,7 @@
 
 #include "core/backend/ReplyReader.h"
 #include "core/ui/Controls.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"

@@ -12,9 +12,11 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace national {
-
+namespace core::ui {
 class StaggeredColumn;
+}
+
+namespace national {
 
 class Fade;
 
@@ -40,7 +42,7 @@ private:
     QList<EgliseJeunes> m_eglises;
     core::ui::LoadView* m_body = nullptr;
     QString m_errorIconName;
-    StaggeredColumn* m_list = nullptr;
+    core::ui::StaggeredColumn* m_list = nullptr;
     Fade* m_fade = nullptr;
 };
 

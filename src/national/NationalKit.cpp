@@ -7,6 +7,7 @@
 #include "core/ui/FadeIn.h"
 #include "core/ui/FieldIcon.h"
 #include "core/ui/NetworkImage.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 
 #include <QEasingCurve>
@@ -223,168 +224,12 @@ void showListFailure(core::ui::LoadView* view, const QString& icon, const QStrin
     view->showFailure(text);
 }
 
-StaggeredColumn::StaggeredColumn(int durationMs, QWidget* parent) : QWidget(parent)
-{
-    m_run = new QVariantAnimation(this);
-    m_run->setDuration(durationMs);
-    m_run->setStartValue(0.0);
-    m_run->setEndValue(1.0);
-    connect(m_run, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_progress = value.toReal();
-        place();
-    });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-void StaggeredColumn::setCards(const QList<QWidget*>& cards)
-{
-    reset(int(cards.size()), {});
-    for (int row = 0; row < m_count; ++row) {
-        cards.at(row)->setParent(this);
-        m_built[row] = cards.at(row);
-    }
-    updateGeometry();
-    place();
-}
-
-void StaggeredColumn::setRows(int count, Build build)
-{
-    reset(count, std::move(build));
-    updateGeometry();
-    place();
-}
-
-void StaggeredColumn::reset(int count, Build build)
-{
-    m_run->stop();
-    m_progress = 1;
-    qDeleteAll(m_built);
-    m_built = QList<QWidget*>(count, nullptr);
-    m_count = count;
-    m_build = std::move(build);
-    m_measuredWidth = -1;
-}
-
-void StaggeredColumn::setMargins(int side, int top, int spacing)
-{
-    m_side = side;
-    m_top = top;
-    m_spacing = spacing;
-    m_measuredWidth = -1;
-    updateGeometry();
-    place();
-}
-
-QList<QWidget*> StaggeredColumn::cards() const
-{
-    QList<QWidget*> built;
-    for (QWidget* card : m_built) {
-        if (card)
-            built.append(card);
-    }
-    return built;
-}
-
-void StaggeredColumn::play()
-{
-    m_run->stop();
-    m_progress = 0;
-    place();
-    m_run->start();
-}
-
-bool StaggeredColumn::isPlaying() const
-{
-    return m_run->state() == QAbstractAnimation::Running;
-}
-
-QWidget* StaggeredColumn::cardAt(int row)
-{
-    if (!m_built[row]) {
-        QWidget* card = m_build(row);
-        card->setParent(this);
-        m_built[row] = card;
-    }
-    return m_built[row];
-}
-
-int StaggeredColumn::rowHeight(int cardWidth)
-{
-    if (m_count == 0)
-        return 0;
-    if (m_measuredWidth != cardWidth) {
-        QWidget* first = cardAt(0);
-        m_rowHeight =
-            first->hasHeightForWidth() ? first->heightForWidth(cardWidth) : first->sizeHint().height();
-        m_measuredWidth = cardWidth;
-    }
-    return m_rowHeight;
-}
-
-int StaggeredColumn::heightForWidth(int width) const
-{
-    const int cardWidth = qMax(0, width - 2 * m_side);
-    const int row = const_cast<StaggeredColumn*>(this)->rowHeight(cardWidth);
-    return 2 * m_top + m_count * row + qMax(0, m_count - 1) * m_spacing;
-}
-
-QSize StaggeredColumn::sizeHint() const
-{
-    return {400, heightForWidth(qMax(width(), 400))};
-}
-
-void StaggeredColumn::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void StaggeredColumn::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    place();
-}
-
-void StaggeredColumn::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    place();
-}
-
-void StaggeredColumn::place()
-{
-    const int cardWidth = qMax(0, width() - 2 * m_side);
-    const int height = rowHeight(cardWidth);
-    const int total = heightForWidth(width());
-    if (minimumHeight() != total)
-        setMinimumHeight(total);
-    if (m_count == 0)
-        return;
-    // The rows in view: the parent is the scroll area's viewport, this column moves inside it.
-    const int viewTop = -y();
-    const int viewHeight = parentWidget() ? parentWidget()->height() : this->height();
-    const int step = height + m_spacing;
-    const int first = qBound(0, (viewTop - m_top) / qMax(1, step), m_count - 1);
-    const int last = qBound(0, (viewTop + viewHeight - m_top) / qMax(1, step), m_count - 1);
-    static const QEasingCurve curve(QEasingCurve::OutCubic);
-    for (int i = 0; i < m_count; ++i) {
-        if (!m_built[i] && (i < first || i > last))
-            continue;
-        QWidget* card = cardAt(i);
-        const qreal begin = qreal(i) / m_count;
-        const qreal local = m_progress <= begin ? 0 : qMin(1.0, (m_progress - begin) / (1 - begin));
-        const int shift = int((1 - curve.valueForProgress(local)) * cardWidth / 2);
-        card->setGeometry(m_side + shift, m_top + i * step, cardWidth, height);
-        card->show();
-    }
-}
-
 ScrolledColumn scrolledColumn(const QString& name, int side, int top, int spacing, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto* column = new StaggeredColumn(0);
+    auto* column = new core::ui::StaggeredColumn(0);
     column->setObjectName(name);
     column->setMargins(side, top, spacing);
     scroll->setWidget(column);

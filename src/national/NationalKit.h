@@ -26,7 +26,8 @@ class QVariantAnimation;
 
 namespace core::ui {
 class NetworkImage;
-}
+class StaggeredColumn;
+} // namespace core::ui
 
 namespace national {
 
@@ -108,60 +109,11 @@ core::ui::LoadViewLook listFailureLook(const QColor& buttonColour, const QColor&
 // Shows `text` under the red `icon` in `view`'s failure.
 void showListFailure(core::ui::LoadView* view, const QString& icon, const QString& text);
 
-// A column of cards that, when played, slides each card from half its width to the right to its
-// place, card i of n over the part of the run from i/n to the end (ease-out cubic). Inside a scroll
-// area it builds a row's card only once the row comes into view, so a list of thousands shows as
-// fast as its first screen; every row is as high as the first one's card.
-class StaggeredColumn : public QWidget {
-    Q_OBJECT
-public:
-    using Build = std::function<QWidget*(int row)>;
-
-    explicit StaggeredColumn(int durationMs, QWidget* parent = nullptr);
-    // Takes the cards over (the previous ones are deleted) and shows them at rest.
-    void setCards(const QList<QWidget*>& cards);
-    // `count` rows whose cards `build` makes when they come into view (the previous ones are deleted).
-    void setRows(int count, Build build);
-    // The margins at the sides and at the top and bottom, and the space between two cards.
-    void setMargins(int side, int top, int spacing);
-    int count() const { return m_count; }
-    // The cards built so far, in row order.
-    QList<QWidget*> cards() const;
-    void play();
-    bool isPlaying() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {0, 0}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void reset(int count, Build build);
-    void place();
-    QWidget* cardAt(int row);
-    int rowHeight(int cardWidth);
-
-    int m_count = 0;
-    Build m_build;
-    QList<QWidget*> m_built; // by row; null until built
-    int m_side = 16;
-    int m_top = 8;
-    int m_spacing = 8;
-    int m_measuredWidth = -1;
-    int m_rowHeight = 0;
-    QVariantAnimation* m_run = nullptr;
-    qreal m_progress = 1;
-};
-
 // A frameless scroll area, as wide as its view, around a new column of cards named `name` with the
 // given margins (StaggeredColumn::setMargins): how the national lists scroll their cards.
 struct ScrolledColumn {
     QScrollArea* scroll = nullptr;
-    StaggeredColumn* column = nullptr;
+    core::ui::StaggeredColumn* column = nullptr;
 };
 ScrolledColumn scrolledColumn(const QString& name, int side, int top, int spacing, QWidget* parent);
 

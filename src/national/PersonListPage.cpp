@@ -9,6 +9,7 @@
 #include "core/ui/LoadProgress.h"
 #include "core/ui/NetworkImage.h"
 #include "core/ui/Progress.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
 #include "national/ChurchArea.h"

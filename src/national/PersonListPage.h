@@ -16,9 +16,11 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
-namespace national {
-
+namespace core::ui {
 class StaggeredColumn;
+}
+
+namespace national {
 
 class ChurchArea;
 class ChurchPicker;
@@ -72,7 +74,7 @@ private:
     QWidget* m_noMatchView = nullptr;
     QLabel* m_noneText = nullptr;
     QLabel* m_noMatchText = nullptr;
-    StaggeredColumn* m_cards = nullptr;
+    core::ui::StaggeredColumn* m_cards = nullptr;
 };
 
 class ListeFidelesPageBN : public PersonListPage {

@@ -12,6 +12,7 @@
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
 #include "core/ui/Snackbars.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/Theme.h"
 #include "national/NationalApi.h"
 #include "national/NationalKit.h"

@@ -24,9 +24,11 @@ namespace core::ui {
 class FilledButton;
 }
 
-namespace national {
-
+namespace core::ui {
 class StaggeredColumn;
+}
+
+namespace national {
 
 // The search across every church by a last or first name, run on demand; the member search and
 // the pastor search are this page with their own words, colours and reply rules.
@@ -63,7 +65,7 @@ private:
     QProgressBar* m_bar = nullptr;
     QStackedWidget* m_area = nullptr;
     QLabel* m_areaText = nullptr;
-    StaggeredColumn* m_cards = nullptr;
+    core::ui::StaggeredColumn* m_cards = nullptr;
 };
 
 // The member search of both national bureaus.

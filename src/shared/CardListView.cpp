@@ -25,6 +25,8 @@ core::ui::CardGrid* setCardGridContent(core::ui::LoadView* view, const QString& 
     gridLook.aspect = aspect;
     gridLook.margin = 16;
     gridLook.minCellWidth = minCellWidth;
+    // A list of rows: each row as high as its cards ask, not as the aspect makes it.
+    gridLook.rowsAsHighAsCards = true;
     auto* grid = new core::ui::CardGrid(gridLook, scroll);
     grid->setObjectName(gridName);
     scroll->setWidget(grid);

@@ -6,6 +6,7 @@
 #include "core/platform/ImagePicker.h"
 #include "core/platform/Printer.h"
 #include "core/ui/AlertCard.h"
+#include "core/ui/CardGrid.h"
 #include "core/ui/ChoiceField.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/ControlKind.h"
@@ -34,6 +35,7 @@
 #include "core/ui/RowScope.h"
 #include "core/ui/SearchDebounce.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/StaggeredColumn.h"
 #include "core/ui/SuccessDialog.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TimePicker.h"
@@ -562,6 +564,144 @@ class TestUiKit : public QObject {
     Q_OBJECT
 
 private slots:
+    // A grid of cards in a scroll area keeps the kit's rule for lists: Tab goes through every card's
+    // buttons in the cards' order, each card coming wholly into the view whichever of its buttons
+    // takes the focus (a card's top button alone in view leaves its bottom one out of sight), then out
+    // of the grid; Shift+Tab comes back to the last card's last button, whole in view.
+    void cardGridTabBringsEachCardWhole()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* before = new QPushButton(QStringLiteral("before"), &window);
+        column->addWidget(before);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // As the kit's rules make every view that scrolls: no stop of Tab of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        column->addWidget(scroll, 1);
+        core::ui::CardGridLook look;
+        look.maxCellWidth = 300;
+        look.gap = 10;
+        look.margin = 8;
+        look.aspect = 300.0 / 180;
+        auto* grid = new core::ui::CardGrid(look);
+        scroll->setWidget(grid);
+        constexpr int kCards = 9;
+        QList<QWidget*> cards;
+        QStringList expected;
+        for (int i = 0; i < kCards; ++i) {
+            auto* card = new QWidget;
+            card->setObjectName(QString::number(i));
+            auto* parts = new QVBoxLayout(card);
+            for (const QString& name : {QStringLiteral("edit"), QStringLiteral("delete")}) {
+                auto* button = new QPushButton(name);
+                button->setObjectName(name);
+                parts->addWidget(button);
+                if (name == QStringLiteral("edit"))
+                    parts->addStretch(1);
+                expected << QStringLiteral("%1 %2").arg(i).arg(name);
+            }
+            cards.append(card);
+        }
+        grid->setCards(cards);
+        auto* after = new QPushButton(QStringLiteral("after"), &window);
+        column->addWidget(after);
+        window.resize(320, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        QCOMPARE(grid->columnsFor(grid->width()), 1);
+
+        const auto wholeInView = [scroll](const QWidget* widget) {
+            return scroll->viewport()->rect().contains(
+                QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()));
+        };
+        before->setFocus(Qt::OtherFocusReason);
+        QStringList reached;
+        for (int tabs = 0; tabs <= expected.size(); ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            PageDriver::settle();
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !grid->isAncestorOf(focus))
+                break;
+            QWidget* card = focus->parentWidget();
+            const QString stop = card->objectName() + QLatin1Char(' ') + focus->objectName();
+            QVERIFY2(wholeInView(card), qPrintable(stop + QStringLiteral(": its card is not whole in view")));
+            reached << stop;
+        }
+        QCOMPARE(reached, expected);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        PageDriver::settle();
+        QCOMPARE(QApplication::focusWidget(), cards.last()->findChild<QWidget*>(QStringLiteral("delete")));
+        QVERIFY(wholeInView(cards.last()));
+    }
+
+    // A column of cards built as they come into view: each row as high as its own card asks (three
+    // heights here), and Tab goes through every card's button, those not built yet included, each card
+    // coming wholly into the view, then out of the column.
+    void staggeredColumnRowsAndTab()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        column->addWidget(scroll, 1);
+        auto* cards = new core::ui::StaggeredColumn(0);
+        scroll->setWidget(cards);
+        auto* after = new QPushButton(QStringLiteral("after"), &window);
+        column->addWidget(after);
+        constexpr int kRows = 40;
+        int built = 0;
+        cards->setRows(kRows, [&built](int row) {
+            ++built;
+            auto* card = new QWidget;
+            card->setObjectName(QString::number(row));
+            auto* parts = new QVBoxLayout(card);
+            auto* text = new QLabel(QStringLiteral("ligne\n").repeated(1 + row % 3).trimmed());
+            parts->addWidget(text);
+            auto* button = new QPushButton(QStringLiteral("act"));
+            button->setObjectName(QStringLiteral("act"));
+            parts->addWidget(button);
+            return card;
+        });
+        window.resize(320, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PageDriver::settle();
+        QVERIFY(built < kRows);
+        for (QWidget* card : cards->cards())
+            QCOMPARE(card->height(), card->sizeHint().height());
+        const QList<QWidget*> first = cards->cards();
+        QVERIFY(first.size() >= 3);
+        QVERIFY(first.at(1)->height() > first.at(0)->height());
+        QVERIFY(first.at(2)->y() > first.at(1)->geometry().bottom());
+
+        first.first()->findChild<QWidget*>(QStringLiteral("act"))->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int tabs = 0; tabs <= kRows; ++tabs) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !cards->isAncestorOf(focus))
+                break;
+            QWidget* card = focus->parentWidget();
+            QVERIFY2(scroll->viewport()->rect().contains(
+                         QRect(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size())),
+                     qPrintable(card->objectName()));
+            QCOMPARE(card->height(), card->sizeHint().height());
+            reached << card->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            PageDriver::settle();
+        }
+        QCOMPARE(reached.size(), kRows);
+        QCOMPARE(reached.last(), QString::number(kRows - 1));
+        QCOMPARE(QApplication::focusWidget(), after);
+    }
+
     void latestRequestAppliesOnlyTheLastReply()
     {
         core::ui::LatestRequest guard;

@@ -491,6 +491,63 @@ private slots:
         QVERIFY(cards->count() < 42);
     }
 
+    // In a window as low as 600 px, Tab goes through every member's card in order, its edit then its
+    // delete, each scrolled wholly into the list's view, then out of the list; Shift+Tab comes back to
+    // the last card's delete, and Return there asks about the member whose card is in view.
+    void tabGoesThroughEveryCard()
+    {
+        TestEnv env(true);
+        env.signIn(kChurch, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        ListScreen screen(600, 600);
+        QTRY_COMPARE(screen.view(), QStringLiteral("fideleCardList"));
+        auto* cards = screen.page->findChild<members::FideleCardList*>();
+        QTRY_VERIFY(!cards->visibleCards().isEmpty());
+        const QList<members::FideleData> fideles = screen.page->filteredFideles();
+        QCOMPARE(fideles.size(), 42);
+        const auto nameOf = [](const members::FideleData& fidele) {
+            return fidele.prenom.value_or(QString()) + QLatin1Char(' ') + fidele.nom.value_or(QString());
+        };
+        QStringList expected;
+        for (const members::FideleData& fidele : fideles)
+            expected << nameOf(fidele) + QStringLiteral(" / editButton")
+                     << nameOf(fidele) + QStringLiteral(" / deleteButton");
+
+        cards->visibleCards()
+            .first()
+            ->findChild<QToolButton*>(QStringLiteral("editButton"))
+            ->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int tabs = 0; tabs <= expected.size(); ++tabs) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !cards->isAncestorOf(focus))
+                break;
+            auto* card = qobject_cast<members::FideleCard*>(focus->parentWidget());
+            QVERIFY(card);
+            const QString stop = nameOf(card->fidele()) + QStringLiteral(" / ") + focus->objectName();
+            const QRect inView(focus->mapTo(cards->viewport(), QPoint(0, 0)), focus->size());
+            QVERIFY2(focus->isVisible() && cards->viewport()->rect().contains(inView), qPrintable(stop));
+            reached << stop;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(reached, expected);
+        QVERIFY(QApplication::focusWidget() && !cards->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* back = QApplication::focusWidget();
+        QVERIFY(back && cards->isAncestorOf(back));
+        QCOMPARE(back->objectName(), QStringLiteral("deleteButton"));
+        QVERIFY(cards->viewport()->rect().contains(
+            QRect(back->mapTo(cards->viewport(), QPoint(0, 0)), back->size())));
+        QTest::keyClick(back, Qt::Key_Return);
+        QTRY_VERIFY(screen.topDialog());
+        const members::FideleData& last = fideles.last();
+        QVERIFY(
+            screen.topDialog()
+                ->findChild<QLabel*>(QStringLiteral("alertMessage"))
+                ->text()
+                .contains(last.nom.value_or(QString()) + QLatin1Char(' ') + last.prenom.value_or(QString())));
+    }
+
     // --- records without an id ---
 
     void aRecordWithoutIdOffersNoEditOrDelete()

@@ -24,6 +24,7 @@
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/Progress.h"
 #include "core/ui/SnackbarHost.h"
+#include "core/ui/StaggeredColumn.h"
 #include "support/Images.h"
 #include "support/LayoutChecks.h"
 #include "support/PageDriver.h"
@@ -487,6 +488,43 @@ private slots:
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
         const QList<CutText> cut = textsCutWithoutEllipsis(card);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.isEmpty() ? QString() : cut.first().detail));
+    }
+
+    // Each card of a national list is as high as it asks at the column's width, not as high as the
+    // first one: a person with chips and a name on several lines has a taller card than one without,
+    // which shows whole, and the card after it stands below it.
+    void personCardsAreAsHighAsTheirOwnCard()
+    {
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        const QString longName = QStringLiteral("Kaboré ").repeated(14).trimmed();
+        env.server().scriptNext(
+            QStringLiteral("BN/listeFidelesBN.php"),
+            ScriptedReply::respond(
+                200, QStringLiteral(
+                         R"([{"nom":"Koné","prenom":"Awa","eglise_locale":"%1"},)"
+                         R"({"nom":"%2","prenom":"Issa","eglise_locale":"%1","responsabilite":"Diacre",)"
+                         R"("profession":"Maçon","baptise":"Oui"},)"
+                         R"({"nom":"Diallo","prenom":"Ali","eglise_locale":"%1"}])")
+                         .arg(kSion, longName)
+                         .toUtf8()));
+        Screen<national::ListeFidelesPageBN> s;
+        s.window()->resize(520, 544); // the room beside the side menu at 800x600
+        QTRY_COMPARE(s.page->listState(), QStringLiteral("list"));
+        auto* column = s.find<QWidget>(QStringLiteral("personCards"));
+        QVERIFY(column);
+        QTRY_COMPARE(column->findChildren<QWidget*>(QStringLiteral("personCard")).size(), 3);
+        // Once the cards have slid in.
+        QTRY_VERIFY(column->findChildren<QWidget*>(QStringLiteral("personCard")).first()->x() == 16);
+        PageDriver::settle();
+        QList<QWidget*> cards = column->findChildren<QWidget*>(QStringLiteral("personCard"));
+        std::sort(cards.begin(), cards.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        for (QWidget* card : cards)
+            QCOMPARE(card->height(), card->heightForWidth(card->width()));
+        QVERIFY(cards.at(1)->height() > cards.at(0)->height());
+        QVERIFY(cards.at(2)->y() > cards.at(1)->y() + cards.at(1)->height());
+        const QStringList past = labelsPastTheirCard(cards.at(1));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
     }
 
     void memberListFollowsTheChurchPicker()
@@ -1674,7 +1712,7 @@ private slots:
         Screen<national::ListeMembresDuBureauBN> s;
         s.window()->resize(550, 545);
         QTRY_COMPARE(s.page->body()->state(), QStringLiteral("cards"));
-        auto* column = s.find<national::StaggeredColumn>(QStringLiteral("cardColumn"));
+        auto* column = s.find<core::ui::StaggeredColumn>(QStringLiteral("cardColumn"));
         QTRY_VERIFY(!column->isPlaying());
         PageDriver::settle();
         QTRY_VERIFY(endsClearOf(s.find<QScrollArea>(QStringLiteral("cardScroll")),

@@ -7,6 +7,7 @@ add_executable(taviro_catalogue
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FixedRandom.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SnackbarShots.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeyboardWalk.h
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowLists.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/RowLists.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/SaveInFlight.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeysUnderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/KeysUnderForm.h
     ${CMAKE_CURRENT_LIST_DIR}/catalogue/FocusSeen.cpp ${CMAKE_CURRENT_LIST_DIR}/catalogue/FocusSeen.h

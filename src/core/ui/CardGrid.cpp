@@ -1,7 +1,10 @@
 #include "core/ui/CardGrid.h"
 
+#include "core/ui/RowTab.h"
+
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -12,6 +15,17 @@ CardGrid::CardGrid(const CardGridLook& look, QWidget* parent) : QWidget(parent),
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_tab = new RowTab(
+        this, {
+                  .count = [this] { return int(m_cards.size()); },
+                  .parts = [this](int index) -> QList<QWidget*> {
+                      if (index < 0 || index >= m_cards.size())
+                          return {};
+                      return {m_cards.at(index)};
+                  },
+                  .rowOf = [this](const QWidget* widget) { return cardHolding(widget); },
+                  .bringIntoView = [this](int index, QWidget* control) { bringCardIntoView(index, control); },
+              });
 }
 
 void CardGrid::setCards(const QList<QWidget*>& cards)
@@ -21,9 +35,33 @@ void CardGrid::setCards(const QList<QWidget*>& cards)
     for (QWidget* card : m_cards) {
         card->setParent(this);
         card->show();
+        m_tab->watch(card);
     }
     place();
     updateGeometry();
+}
+
+int CardGrid::cardHolding(const QWidget* widget) const
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (at->parentWidget() == this)
+            return int(m_cards.indexOf(const_cast<QWidget*>(at)));
+    return -1;
+}
+
+void CardGrid::bringCardIntoView(int index, QWidget* control) const
+{
+    // Room left around a card brought into view, as the kit leaves around any row.
+    constexpr int kMargin = 8;
+    QWidget* card = m_cards.value(index);
+    for (QWidget* at = parentWidget(); card && at; at = at->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(at);
+        if (!area || !area->widget() || !(area->widget() == this || area->widget()->isAncestorOf(this)))
+            continue;
+        const bool fits = card->height() + 2 * kMargin <= area->viewport()->height();
+        area->ensureWidgetVisible(fits || !control ? card : control, 0, kMargin);
+        return;
+    }
 }
 
 void CardGrid::setRowsGrowToFit(bool grow)
@@ -67,8 +105,8 @@ QList<int> CardGrid::rowHeightsFor(int width) const
     const int columns = columnsFor(width);
     const int rows = (int(m_cards.size()) + columns - 1) / columns;
     const int cell = cellWidthFor(width);
-    QList<int> heights(rows, int(std::lround(cell / m_look.aspect)));
-    if (m_look.rowsGrowToFit) {
+    QList<int> heights(rows, m_look.rowsAsHighAsCards ? 0 : int(std::lround(cell / m_look.aspect)));
+    if (m_look.rowsGrowToFit || m_look.rowsAsHighAsCards) {
         for (int i = 0; i < m_cards.size(); ++i) {
             if (!m_cards.at(i)->isHidden())
                 heights[i / columns] = qMax(heights[i / columns], cardNeedsHeight(m_cards.at(i), cell));
@@ -89,7 +127,7 @@ int CardGrid::heightForWidth(int width) const
 bool CardGrid::event(QEvent* event)
 {
     // A card without a layout around it tells its parent that it needs another size.
-    if (event->type() == QEvent::LayoutRequest && m_look.rowsGrowToFit) {
+    if (event->type() == QEvent::LayoutRequest && (m_look.rowsGrowToFit || m_look.rowsAsHighAsCards)) {
         place();
         updateGeometry();
     }

@@ -6,6 +6,7 @@
 #include "core/session/ChurchName.h"
 #include "core/ui/AlertCard.h"
 #include "core/ui/BusyOverlay.h"
+#include "core/ui/CardGrid.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/ElevatedCard.h"
@@ -33,8 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace shared {
 
@@ -115,61 +114,6 @@ core::ui::ElevatedCard* boardCardFrame(QWidget* parent)
 
 } // namespace
 
-// The grid of cards: as many columns of at most 300 px as the width holds, 20 px between cells,
-// each cell 0.6 times as wide as it is high, a 16 px margin around.
-class BoardCardGrid : public QWidget {
-public:
-    explicit BoardCardGrid(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("comiteGrid")); }
-
-    void setCards(const QList<QWidget*>& cards)
-    {
-        qDeleteAll(m_cards);
-        m_cards = cards;
-        for (QWidget* card : m_cards) {
-            card->setParent(this);
-            card->show();
-        }
-        place();
-    }
-    const QList<QWidget*>& cards() const { return m_cards; }
-    int heightForWidth(int width) const override
-    {
-        const auto [columns, cell] = cellsFor(width);
-        const int rows = (int(m_cards.size()) + columns - 1) / columns;
-        const int cellHeight = int(std::lround(cell / kBoardCardAspect));
-        return 2 * kBoardGridMargin + rows * cellHeight + qMax(0, rows - 1) * kBoardCardGap;
-    }
-    bool hasHeightForWidth() const override { return true; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
-private:
-    std::pair<int, int> cellsFor(int width) const
-    {
-        const int room = qMax(1, width - 2 * kBoardGridMargin);
-        const int columns =
-            qMax(1, int(std::ceil(double(room + kBoardCardGap) / (kBoardCardMaxWidth + kBoardCardGap))));
-        const int cell = qMin(kBoardCardMaxWidth, (room - (columns - 1) * kBoardCardGap) / columns);
-        return {columns, cell};
-    }
-    void place()
-    {
-        const auto [columns, cell] = cellsFor(width());
-        const int cellHeight = int(std::lround(cell / kBoardCardAspect));
-        for (int i = 0; i < m_cards.size(); ++i) {
-            const int row = i / columns;
-            const int column = i % columns;
-            m_cards.at(i)->setGeometry(kBoardGridMargin + column * (cell + kBoardCardGap),
-                                       kBoardGridMargin + row * (cellHeight + kBoardCardGap), cell,
-                                       cellHeight);
-        }
-        setMinimumHeight(heightForWidth(width()));
-    }
-
-    QList<QWidget*> m_cards;
-};
-
 BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     : QWidget(parent), m_setup(std::move(setup))
 {
@@ -197,7 +141,15 @@ BoardMemberListPage::BoardMemberListPage(BoardListSetup setup, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(core::ui::transparentScrollAreaStyle());
-    m_grid = new BoardCardGrid(scroll);
+    // As many columns of at most 300 px as the width holds, 20 px between cells, each cell 0.6 times
+    // as wide as it is high, a 16 px margin around.
+    core::ui::CardGridLook grid;
+    grid.maxCellWidth = kBoardCardMaxWidth;
+    grid.gap = kBoardCardGap;
+    grid.aspect = kBoardCardAspect;
+    grid.margin = kBoardGridMargin;
+    m_grid = new core::ui::CardGrid(grid, scroll);
+    m_grid->setObjectName(QStringLiteral("comiteGrid"));
     scroll->setWidget(m_grid);
     m_content->setContent(scroll);
     m_content->setEmpty(buildEmptyView());

@@ -19,12 +19,11 @@ class QPushButton;
 
 namespace core::ui {
 class BusyOverlay;
+class CardGrid;
 class LoadView;
 } // namespace core::ui
 
 namespace shared {
-
-class BoardCardGrid;
 
 // What one board's list page calls and prints; the forms it opens are its subclass's.
 struct BoardListSetup {
@@ -96,7 +95,7 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_emptyText = nullptr;
     core::ui::LoadView* m_content = nullptr;
-    BoardCardGrid* m_grid = nullptr;
+    core::ui::CardGrid* m_grid = nullptr;
     QPushButton* m_fab = nullptr;
     core::ui::BusyOverlay* m_cover = nullptr;
 };

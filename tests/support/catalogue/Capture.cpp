@@ -9,6 +9,7 @@
 #include "catalogue/LongWords.h"
 #include "catalogue/Reach.h"
 #include "catalogue/RowActions.h"
+#include "catalogue/RowLists.h"
 #include "catalogue/SnackbarShots.h"
 #include "catalogue/SystemBoxes.h"
 
@@ -474,6 +475,8 @@ void Catalogue::shoot(TestEnv& env, QWidget* window, const QString& group, int n
         for (const KeyboardFault& fault : walkTablesByKeyboard(root))
             tabFaults.append({fault.kind, fault.control, fault.detail});
         for (const KeyboardFault& fault : walkCardListsByKeyboard(root))
+            tabFaults.append({fault.kind, fault.control, fault.detail});
+        for (const KeyboardFault& fault : walkRowListsByKeyboard(root))
             tabFaults.append({fault.kind, fault.control, fault.detail});
         reportFaults(page, tabFaults);
         // Nor may a floating button lie over a control Tab reaches, wherever the page scrolls.

@@ -16,6 +16,45 @@
 
 namespace catalogue {
 
+// Why `control` does not show whole where a person looks for it, or nothing: cut by what holds it or
+// by the window's edge, or under a widget that stays put over it. What floats over a page (its
+// floating buttons, the snackbars) is left to the checks of floating widgets.
+QString notWholeInView(QWidget* control)
+{
+    const QWidget* window = control->window();
+    const QRect full(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QRect shown = shownRect(control);
+    if (shown != full) {
+        const QWidget* by = window;
+        QRect at = control->rect();
+        for (const QWidget* child = control; !child->isWindow(); child = child->parentWidget()) {
+            at.translate(child->pos());
+            if (!child->parentWidget()->rect().contains(at)) {
+                by = child->parentWidget();
+                break;
+            }
+        }
+        return QStringLiteral("%1 shows %2x%3 of itself, cut by %4")
+            .arg(describeWidget(control))
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(describeWidget(by));
+    }
+    const QPoint inside[] = {full.center(), full.topLeft() + QPoint(1, 1), full.topRight() + QPoint(-1, 1),
+                             full.bottomLeft() + QPoint(1, -1), full.bottomRight() + QPoint(-1, -1)};
+    for (const QPoint point : inside) {
+        const QWidget* at = window->childAt(point);
+        if (!at || at == control || control->isAncestorOf(at) || at->isAncestorOf(control))
+            continue;
+        bool floats = false;
+        for (const QWidget* up = at; up && up != window && !floats; up = up->parentWidget())
+            floats = floatsOverItsHolder(up) || qobject_cast<const core::ui::WindowOverlay*>(up);
+        if (!floats)
+            return QStringLiteral("%1 under %2").arg(describeWidget(control), describeWidget(at));
+    }
+    return QString();
+}
+
 namespace {
 
 // More presses of Tab than the demo's lists have actions: a walk past it is going round.
@@ -90,45 +129,6 @@ QString nameOfFocus(const core::ui::RecyclingList* list, QWidget* focus)
     return stop.control ? stop.name : controlName(focus);
 }
 
-// Why `control` does not show whole where a person looks for it, or nothing: cut by what holds it or
-// by the window's edge, or under a widget that stays put over it. What floats over a page (its
-// floating buttons, the snackbars) is left to the checks of floating widgets.
-QString notWhole(QWidget* control)
-{
-    const QWidget* window = control->window();
-    const QRect full(control->mapTo(window, QPoint(0, 0)), control->size());
-    const QRect shown = shownRect(control);
-    if (shown != full) {
-        const QWidget* by = window;
-        QRect at = control->rect();
-        for (const QWidget* child = control; !child->isWindow(); child = child->parentWidget()) {
-            at.translate(child->pos());
-            if (!child->parentWidget()->rect().contains(at)) {
-                by = child->parentWidget();
-                break;
-            }
-        }
-        return QStringLiteral("%1 shows %2x%3 of itself, cut by %4")
-            .arg(describeWidget(control))
-            .arg(shown.width())
-            .arg(shown.height())
-            .arg(describeWidget(by));
-    }
-    const QPoint inside[] = {full.center(), full.topLeft() + QPoint(1, 1), full.topRight() + QPoint(-1, 1),
-                             full.bottomLeft() + QPoint(1, -1), full.bottomRight() + QPoint(-1, -1)};
-    for (const QPoint point : inside) {
-        const QWidget* at = window->childAt(point);
-        if (!at || at == control || control->isAncestorOf(at) || at->isAncestorOf(control))
-            continue;
-        bool floats = false;
-        for (const QWidget* up = at; up && up != window && !floats; up = up->parentWidget())
-            floats = floatsOverItsHolder(up) || qobject_cast<const core::ui::WindowOverlay*>(up);
-        if (!floats)
-            return QStringLiteral("%1 under %2").arg(describeWidget(control), describeWidget(at));
-    }
-    return QString();
-}
-
 // What scrolls the rows of `list` up and down: its own bar, or the bar of the page it scrolls with.
 QScrollBar* barScrolling(core::ui::RecyclingList* list)
 {
@@ -165,7 +165,7 @@ void walkCardList(core::ui::RecyclingList* list, QList<KeyboardFault>& faults)
     const auto judgeWhole = [&](const CardStop& stop) {
         if (!stop.control)
             return;
-        if (const QString why = notWhole(stop.control); !why.isEmpty())
+        if (const QString why = notWholeInView(stop.control); !why.isEmpty())
             fault(stop.name, QStringLiteral("has the focus but is not whole in view: ") + why);
     };
     QScrollBar* bar = barScrolling(list);

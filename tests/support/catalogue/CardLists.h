@@ -3,6 +3,7 @@
 #include "catalogue/KeyboardWalk.h"
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -20,5 +21,10 @@ namespace catalogue {
 // row that shows an action while scrolled through must have been reached.
 // Returns what failed ("card tab", the action, what was seen); the focus and the scrolling are put back.
 QList<KeyboardFault> walkCardListsByKeyboard(QWidget* root);
+
+// Why `control` does not show whole where a person looks for it, or nothing: cut by what holds it or
+// by the window's edge, or under a widget that stays put over it. What floats over a page (its
+// floating buttons, the snackbars) is left to the checks of floating widgets.
+QString notWholeInView(QWidget* control);
 
 } // namespace catalogue
