@@ -70,8 +70,7 @@ void postEnvelope(QWidget* page, const QString& path, const QByteArray& body, An
 core::Outcome<std::optional<QString>> envelopeMessage(const core::Outcome<QJsonObject>& envelope)
 {
     return envelope.then([](const QJsonObject& answer) -> core::Outcome<std::optional<QString>> {
-        const QJsonValue message = answer.value(QStringLiteral("message"));
-        return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+        return core::acceptedMessage(answer);
     });
 }
 

@@ -28,9 +28,7 @@ core::Outcome<shared::ActionReply> readMembreChange(const core::Reply& reply)
 {
     return shared::readBoardSave(shared::BoardSaveRule::SuccessFlag, reply)
         .then([](const QJsonObject& object) -> core::Outcome<shared::ActionReply> {
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            return shared::ActionReply{message.isString() ? std::optional<QString>(message.toString())
-                                                          : std::nullopt};
+            return shared::ActionReply{core::acceptedMessage(object)};
         });
 }
 

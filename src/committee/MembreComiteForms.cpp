@@ -32,6 +32,17 @@ shared::BoardEntrySetup comiteEntrySetup()
     return setup;
 }
 
+// The photo goes back as the list made its address: the backend root before a stored relative
+// name, an http(s) address unchanged. A value the list could not make an address of (none, or one
+// that would leave the backend's folders) goes back as it came, so that the change loses nothing.
+QString postedPhotoPath(const MembreComite& membre)
+{
+    if (membre.photo_path.startsWith(QStringLiteral("http")))
+        return membre.photo_path;
+    const QString address = membre.photoUrl();
+    return address.isEmpty() ? membre.photo_path : address;
+}
+
 } // namespace
 
 NouveauMembreComite::NouveauMembreComite(QWidget* parent)
@@ -45,7 +56,7 @@ ModifierMembreEcran::ModifierMembreEcran(const MembreComite& membre, QWidget* pa
     : shared::BoardMemberForm(QStringLiteral("Modifier Membre du Comité"),
                               QStringLiteral("Nom complet du membre"), QStringLiteral("person"),
                               QStringLiteral("work"), parent),
-      m_id(membre.id ? QString::number(*membre.id) : QString()), m_photoPath(membre.photo_path)
+      m_id(membre.id ? QString::number(*membre.id) : QString()), m_photoPath(postedPhotoPath(membre))
 {
     setObjectName(QStringLiteral("ModifierMembreEcran"));
     m_nomPrenomController->setText(membre.nom_prenom);

@@ -25,7 +25,7 @@ private:
     void _enregistrerModificationMembre();
 
     QString m_id;        // decimal, empty when the member has none
-    QString m_photoPath; // as the backend gave it
+    QString m_photoPath; // the address the list made of it
 };
 
 } // namespace committee

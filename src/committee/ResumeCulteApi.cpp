@@ -56,9 +56,7 @@ core::Outcome<shared::ActionReply> readResumeAction(const core::Reply& reply)
     return core::readObject(reply).then([&](const QJsonObject& object) {
         if (!core::envelopeAccepts(object))
             return core::Outcome<shared::ActionReply>(core::refusal(reply, object));
-        const QJsonValue message = object.value(QStringLiteral("message"));
-        return core::Outcome<shared::ActionReply>(shared::ActionReply{
-            message.isString() ? std::optional<QString>(message.toString()) : std::nullopt});
+        return core::Outcome<shared::ActionReply>(shared::ActionReply{core::acceptedMessage(object)});
     });
 }
 

@@ -219,8 +219,14 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
     auto* info = core::ui::roundIconButton(QStringLiteral("info_outline"), theme::kPurpleDark,
                                            QStringLiteral("Détails du culte"), card);
     info->setObjectName(QStringLiteral("detailsResume"));
-    // The actions of a card are told apart from the other cards' by the service's day.
-    info->setAccessibleDescription(resume.dateText());
+    // The actions of a card are told apart from the other cards' by the service it shows: its day,
+    // then its theme, preacher and leader, so that two services of one day read apart.
+    QStringList said{resume.dateText()};
+    for (const QString& part : {resume.theme, resume.predicateur, resume.dirigeant})
+        if (!part.trimmed().isEmpty())
+            said.append(part.trimmed());
+    const QString service = said.join(QStringLiteral(", "));
+    info->setAccessibleDescription(service);
     connect(info, &QToolButton::clicked, this,
             [this, details] { core::ui::showSnackbar(this, core::ui::plainSnackbar(details)); });
     actions->addWidget(info);
@@ -228,13 +234,13 @@ QWidget* ResumeCulteCards::_buildResumeCard(const ResumeCulte& resume, QWidget* 
         auto* edit = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPurpleDark,
                                                QStringLiteral("Modifier le résumé"), card);
         edit->setObjectName(QStringLiteral("modifierResume"));
-        edit->setAccessibleDescription(resume.dateText());
+        edit->setAccessibleDescription(service);
         connect(edit, &QToolButton::clicked, this, [this, resume] { m_onEdit(resume); });
         actions->addWidget(edit);
         auto* remove = core::ui::roundIconButton(QStringLiteral("delete"), core::theme::kRedBright,
                                                  QStringLiteral("Supprimer le résumé"), card);
         remove->setObjectName(QStringLiteral("supprimerResume"));
-        remove->setAccessibleDescription(resume.dateText());
+        remove->setAccessibleDescription(service);
         connect(remove, &QToolButton::clicked, this, [this, resume] { m_onDelete(resume); });
         actions->addWidget(remove);
     }

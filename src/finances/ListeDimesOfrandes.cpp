@@ -91,8 +91,10 @@ public:
                              currencyAmount(entry.offrandes, QStringLiteral("F"), u' '));
         // An entry the backend gave no integer id cannot be deleted.
         m_delete->setVisible(entry.ID_DIMES_OFFRANDES.has_value());
-        // Told apart from the other cards' deletes by the day it deletes.
-        m_delete->setAccessibleDescription(date);
+        // Told apart from the other cards' deletes by the entry it deletes: its day and its two
+        // amounts, so that two entries of one day read apart.
+        m_delete->setAccessibleDescription(
+            QStringList{date, m_dimes->text(), m_offrandes->text()}.join(QStringLiteral(", ")));
     }
 
 private:

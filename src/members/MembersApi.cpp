@@ -102,7 +102,7 @@ void postFideleForm(const QString& path, const QString& verdictMissing, const co
                         return problem;
                     }
                     if (core::envelopeAccepts(object))
-                        return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+                        return core::acceptedMessage(object);
                     // A refusal in words (its message, else its error) is told in them, and one that
                     // says nothing is still a refusal; a message of another type with nothing else to
                     // say breaks the forms' contract.

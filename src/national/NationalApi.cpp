@@ -396,7 +396,9 @@ core::Outcome<QList<SearchResult>> readSearch(Search search, const core::Reply& 
         return QList<SearchResult>();
     return guarded(reply, [&]() -> core::Outcome<QList<SearchResult>> {
         const QJsonValue value = core::parseJson(reply.body);
-        if (value.isObject() &&
+        // Only the believers' search says "nobody" with {"message":"no_data"}; to the pastors' search
+        // any answer that is not a list is a failure, that one too.
+        if (search == Search::Fidele && value.isObject() &&
             value.toObject().value(QStringLiteral("message")) == QStringLiteral("no_data"))
             return QList<SearchResult>();
         if (std::optional<core::Problem> refused = core::refusedRead(reply))
@@ -490,9 +492,7 @@ core::Outcome<std::optional<QString>> readBureauEntry(const core::Reply& reply)
     const bool saidDone = (*reply.status == 200 || *reply.status == 201) &&
                           object.value(QStringLiteral("status")) != QStringLiteral("error");
     return core::acceptance(reply, object, saidDone).then([](const QJsonObject& accepted) {
-        const QJsonValue message = accepted.value(QStringLiteral("message"));
-        return core::Outcome<std::optional<QString>>(
-            message.isString() ? std::optional<QString>(message.toString()) : std::nullopt);
+        return core::Outcome<std::optional<QString>>(core::acceptedMessage(accepted));
     });
 }
 

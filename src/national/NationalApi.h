@@ -94,7 +94,8 @@ void listePasteurs(QObject* context, Wanted wanted, Done<QList<Membre>> done);
 // {"message":"no_data"} is the backend's "nobody has this name": no result. A Status problem
 // carries the status line's words in `description`.
 void rechercheFidele(const QString& nom, QObject* context, Done<QList<SearchResult>> done);
-// The same; a blank body or "[]" is no result too.
+// A blank body or "[]" is no result; any other answer that is not a list (an object, "no_data"
+// included) is a failure.
 void recherchePasteur(const QString& nom, QObject* context, Done<QList<SearchResult>> done);
 
 // --- the bureau's own members: list, deletion by id, entry with an optional photo ---

@@ -96,9 +96,11 @@ SaisieMembreBureau::SaisieMembreBureau(api::Bureau bureau, OnSuccess onSuccess, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PageBar(QStringLiteral("Ajouter un membre"), theme::kIndigo, false, this);
-    QToolButton* back = core::ui::roundIconButton(
-        bureau == api::Bureau::Ulmaro ? QStringLiteral("close") : QStringLiteral("arrow_back"), Qt::white,
-        QStringLiteral("Retour"), bar);
+    // Named for what it draws and does: the cross closes the form, the arrow goes back from it.
+    const bool cross = bureau == api::Bureau::Ulmaro;
+    QToolButton* back =
+        core::ui::roundIconButton(cross ? QStringLiteral("close") : QStringLiteral("arrow_back"), Qt::white,
+                                  cross ? QStringLiteral("Fermer") : QStringLiteral("Retour"), bar);
     back->setObjectName(QStringLiteral("formBack"));
     connect(back, &QToolButton::clicked, this, [this] { leave(false); });
     bar->titleRow()->insertWidget(0, back);

@@ -1,14 +1,18 @@
 #include "shared/PageKit.h"
 
+#include "core/backend/FailureEntries.h"
 #include "core/backend/ReplyReader.h"
 #include "core/ui/ConfirmAction.h"
 #include "core/ui/Controls.h"
 #include "core/ui/MultiLineField.h"
+#include "core/ui/SnackbarHost.h"
+#include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace shared {
@@ -25,6 +29,56 @@ core::ui::AlertSpec plainDeleteConfirmation(const QString& message)
         .cancelName = QStringLiteral("annulerButton"),
         .confirmName = QStringLiteral("supprimerButton"),
     });
+}
+
+void confirmCardDeletion(QWidget* page, const CardDeletion& deletion,
+                         std::function<void(std::function<void(const core::Outcome<core::Accepted>&)>)> send,
+                         std::function<void()> reload)
+{
+    namespace theme = core::theme;
+    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
+        .titleFont = theme::font(theme::kPoppins, 20, QFont::Bold),
+        .warningColor = theme::kOrange,
+        .message = deletion.question,
+        .messageFont = theme::font(theme::kPoppins, 16),
+        .radius = 15,
+        .deleteFill = theme::kRedBright,
+    });
+    QPointer<QWidget> self(page);
+    // Each snackbar takes the place of the one on screen: the one that says the deletion runs goes
+    // once it has ended.
+    const auto say = [self](const QString& message, const QColor& colour, const QString& icon) {
+        if (!self)
+            return;
+        if (auto* host = core::ui::SnackbarHost::of(self))
+            host->hideCurrent();
+        core::ui::showIconSnackBar(self, colour, icon, message);
+    };
+    core::ui::confirmWrite<core::Accepted>(
+        page, alert,
+        [self, say, send = std::move(send)](std::function<void(const core::Outcome<core::Accepted>&)> done) {
+            if (!self)
+                return;
+            say(QStringLiteral("Suppression en cours..."), theme::kBlue, QStringLiteral("hourglass_empty"));
+            send(std::move(done));
+        },
+        {
+            .succeeded =
+                [say, deleted = deletion.deleted, reload](const core::Accepted&) {
+                    say(deleted, theme::kGreen, QStringLiteral("check_circle"));
+                    if (reload)
+                        reload();
+                },
+            .failureText =
+                [failed = deletion.failed](const core::Problem& problem) {
+                    return core::wordsUnlessRefused(failed).text(problem);
+                },
+            .sayFailure =
+                [say, icon = deletion.failedIcon](const QString& text, const core::Problem&) {
+                    say(text, theme::kRedBright, icon);
+                },
+            .reload = reload,
+        });
 }
 
 void TextAreaField::setLines(int lines)

@@ -25,6 +25,21 @@ namespace shared {
 // fonts, "Supprimer" in red letters, the buttons named annulerButton and supprimerButton.
 core::ui::AlertSpec plainDeleteConfirmation(const QString& message);
 
+// What a deletion asked from a card of the meeting and announcement pages says.
+struct CardDeletion {
+    QString question; // the confirmation's text
+    QString deleted;  // green, once deleted
+    QString failed;   // red, for a failure the backend did not word itself
+    QString failedIcon = QStringLiteral("error");
+};
+// Asks `deletion.question` (an orange warning, a red "Supprimer"); once confirmed "Suppression en
+// cours..." shows on blue while `send` runs. Then `deleted` on green and `reload`; or the failure on
+// red: a refusal in its own words (else `failed`), a time-out as such, and `reload` after a failure
+// that may have deleted it all the same. The snackbars are the window's, shown while `page` lives.
+void confirmCardDeletion(QWidget* page, const CardDeletion& deletion,
+                         std::function<void(std::function<void(const core::Outcome<core::Accepted>&)>)> send,
+                         std::function<void()> reload);
+
 // Whether a page still waits for an answer (the one of its latest request): an answer it no longer
 // waits for is dropped before a line about it is printed. Empty: always waited for.
 using Wanted = std::function<bool()>;

@@ -131,19 +131,15 @@ core::Outcome<QJsonObject> readVerdictAnswer(const core::Reply& reply, core::Sta
     });
 }
 
-// A save or delete whose `message` must be text when given: done when the answer accepts it, with
-// `success` true (and, when `check` reads any status, the status 200) as the script's own flag.
+// A save or delete: done when the answer accepts it, with `success` true (and, when `check` reads any
+// status, the status 200) as the script's own flag.
 core::Outcome<Verdict> readStrictVerdict(const core::Reply& reply, core::StatusCheck check)
 {
     return readVerdictAnswer(reply, check, QStringLiteral("success n'est pas un booléen"))
         .then([&](const QJsonObject& answer) -> core::Outcome<Verdict> {
             if (!core::envelopeAccepts(answer, *reply.status == 200))
                 return core::textRefusal(reply, answer);
-            const core::Outcome<std::optional<QString>> message =
-                core::readText(answer, QStringLiteral("message"));
-            if (!message)
-                return core::shapeProblem(reply, message.problem().description);
-            return Verdict{message.value()};
+            return Verdict{core::acceptedMessage(answer)};
         });
 }
 

@@ -94,6 +94,8 @@ BilanGeneralScreen::BilanGeneralScreen(const core::SessionChurch& church, QWidge
     close->setObjectName(QStringLiteral("closeBilan"));
     close->setText(QStringLiteral("×"));
     close->setToolTip(QStringLiteral("Fermer"));
+    // A screen reader says what it does, not the sign drawn on it.
+    close->setAccessibleName(QStringLiteral("Fermer"));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setFont(theme::font(theme::kPoppins, 30));

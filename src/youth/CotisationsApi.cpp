@@ -244,20 +244,16 @@ void duesPost(const QString& name, const QString& path, const QByteArray& body, 
         duesJsonHeaders(readOnly));
 }
 
-// A due type's save or delete: the reply object read at the statuses `check` lets through, its
-// `message` text when given (a Shape problem otherwise); done when the answer accepts it
-// (core::accepts), with `accepted` holding the status and `success` true as the script's own flag.
+// A due type's save or delete: the reply object read at the statuses `check` lets through; done when
+// the answer accepts it (core::accepts), with `accepted` holding the status and `success` true as the
+// script's own flag.
 core::Outcome<Verdict> readTypeVerdict(const core::Reply& reply, core::StatusCheck check,
                                        const QList<int>& accepted)
 {
     return core::readObject(reply, check).then([&](const QJsonObject& object) -> core::Outcome<Verdict> {
         if (!core::envelopeAccepts(object, accepted.contains(*reply.status)))
             return core::textRefusal(reply, object);
-        const core::Outcome<std::optional<QString>> message =
-            core::readText(object, QStringLiteral("message"));
-        if (!message)
-            return core::shapeProblem(reply, message.problem().description);
-        return Verdict{message.value()};
+        return Verdict{core::acceptedMessage(object)};
     });
 }
 
@@ -484,8 +480,7 @@ void addCotisation(const NewCotisation& due, QObject* context, Done<std::optiona
             // Recorded only when the backend says so.
             if (!core::envelopeAccepts(object, *reply.status == 200))
                 return duesNotDone(reply, object);
-            const QJsonValue message = object.value(QStringLiteral("message"));
-            return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+            return core::acceptedMessage(object);
         },
         context, std::move(done));
 }

@@ -164,25 +164,23 @@ ListeCotisationsScreen::ListeCotisationsScreen(const core::SessionChurch& church
     style.columnSpacing = 16;
     style.horizontalMargin = 16;
     // Each column at least as wide as its heading and the longest value it usually holds; the names
-    // and the due types take most of the width left over. In a narrow window the year, the month and
-    // then the due type give way, in that order (the filters above name the year and the month), and
-    // the date's long heading takes two lines, so that the name, the amount, the date and the delete
-    // button show whole without a sideways scroll.
-    const auto duesColumn = [&](const QString& heading, qreal flex, const QString& longest, int hideOrder,
+    // and the due types take most of the width left over. A window too narrow for every column
+    // scrolls the table sideways: each row keeps all it says (whose due, of which type and period),
+    // and the date's long heading takes two lines, so that the scroll is short.
+    const auto duesColumn = [&](const QString& heading, qreal flex, const QString& longest,
                                 int headingLines = 1) {
         core::ui::TableColumn tc{heading, flex};
         tc.minimumWidth = core::ui::wholeTextWidth(style, heading, longest, headingLines);
-        tc.hideOrder = hideOrder;
         return tc;
     };
     QList<core::ui::TableColumn> columns{
-        duesColumn(QStringLiteral("Nom Jeune"), 2, QString(), 0),
-        duesColumn(QStringLiteral("Type de Cotisation"), 2, QString(), 3),
+        duesColumn(QStringLiteral("Nom Jeune"), 2, QString()),
+        duesColumn(QStringLiteral("Type de Cotisation"), 2, QString()),
         duesColumn(QStringLiteral("Montant"), 1,
-                   currencyAmountWithCents(core::format::Money::fromUnits(100000), QStringLiteral("F")), 0),
-        duesColumn(QStringLiteral("Mois"), 1, QStringLiteral("Septembre"), 2),
-        duesColumn(QStringLiteral("Année"), 1, QStringLiteral("0000"), 1),
-        duesColumn(QStringLiteral("Date de Paiement"), 1, QStringLiteral("00/00/0000"), 0, 2),
+                   currencyAmountWithCents(core::format::Money::fromUnits(100000), QStringLiteral("F"))),
+        duesColumn(QStringLiteral("Mois"), 1, QStringLiteral("Septembre")),
+        duesColumn(QStringLiteral("Année"), 1, QStringLiteral("0000")),
+        duesColumn(QStringLiteral("Date de Paiement"), 1, QStringLiteral("00/00/0000"), 2),
     };
     columns.append({QStringLiteral("Actions"), 0, 56});
     m_table->setColumns(columns);

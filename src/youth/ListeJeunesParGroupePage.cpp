@@ -286,8 +286,9 @@ void ListeJeunesParGroupePage::resizeEvent(QResizeEvent* event)
 
 void ListeJeunesParGroupePage::placeAction()
 {
-    // Above 800 px the action sits in the bar; narrower, it floats at the lower right.
-    const bool wide = width() > 800;
+    // In a window wider than 800 px the action sits in the bar; narrower, it floats at the lower
+    // right. The window decides, not the room the side menu leaves the page.
+    const bool wide = (window() != this ? window()->width() : width()) > 800;
     m_barAction->setVisible(wide);
     m_floatingAction->setVisible(!wide);
     m_floatingAction->adjustSize();

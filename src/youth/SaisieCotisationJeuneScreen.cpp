@@ -142,21 +142,6 @@ void SelectionJeuneDialog::_filterJeunes()
     render();
 }
 
-void SelectionJeuneDialog::focusChosen(const std::optional<cotisations::Jeune>& chosen)
-{
-    QList<QWidget*> cards;
-    QWidget* chosenCard = nullptr;
-    for (int i = 0; i < m_cards->count(); ++i) {
-        QWidget* card = m_cards->itemAt(i)->widget();
-        if (!card)
-            continue;
-        cards.append(card);
-        if (chosen && card->property("jeuneId").toLongLong() == chosen->id)
-            chosenCard = card;
-    }
-    core::ui::focusChosenEntry(cards, chosenCard);
-}
-
 void SelectionJeuneDialog::render()
 {
     while (m_cards->count() > 1) {
@@ -433,8 +418,9 @@ void SaisieCotisationJeuneScreen::selectJeune(const cotisations::Jeune& jeune)
 void SaisieCotisationJeuneScreen::_selectJeune()
 {
     auto* picker = new SelectionJeuneDialog(m_jeunes);
+    // The list opens with the focus on its search, where the dialog puts it: a name typed there finds
+    // the youth, and its blank presses no card.
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, picker);
-    picker->focusChosen(m_selectedJeune);
     QPointer<SaisieCotisationJeuneScreen> self(this);
     connect(picker, &SelectionJeuneDialog::chosen, dialog, [self, dialog](const cotisations::Jeune& jeune) {
         if (self)

@@ -32,9 +32,6 @@ public:
     explicit SelectionJeuneDialog(const QList<cotisations::Jeune>& jeunes, QWidget* parent = nullptr);
 
     const QList<cotisations::Jeune>& shownJeunes() const { return m_shown; }
-    // Puts the keyboard on the card of `chosen` (the youth the field holds), or on the first card
-    // when none is chosen or it is not shown: Return then picks that youth.
-    void focusChosen(const std::optional<cotisations::Jeune>& chosen);
 
     // 600 by 700 where the window has room; a lower window shrinks it, its list scrolling.
     QSize sizeHint() const override { return {600, 700}; }

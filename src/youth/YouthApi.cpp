@@ -22,15 +22,6 @@ QUrl churchUrl(const QString& path, const QString& key, const QString& church)
     return backend().urlWithEncodedQuery(path, key.toUtf8() + '=' + core::uriComponentEncode(church));
 }
 
-// The answer's `message` as a save gives it back; a Shape problem when it is neither text nor null.
-core::Outcome<Saved> savedMessage(const core::Reply& reply, const QJsonObject& answer)
-{
-    const core::Outcome<std::optional<QString>> message = core::readText(answer, QStringLiteral("message"));
-    if (!message)
-        return core::shapeProblem(reply, message.problem().description);
-    return message.value();
-}
-
 // The answer object of the group scripts: accepted (core::accepts) with `success` JSON true as their
 // own flag.
 core::Outcome<QJsonObject> readGroupAnswer(const core::Reply& reply)
@@ -53,9 +44,9 @@ core::Outcome<QList<T>> readGroupList(const core::Reply& reply, const QJsonValue
     return core::readRecords<T>(reply, list.toArray(), oneItem + QStringLiteral(" n'est pas un objet"));
 }
 
-// The answer of a youth save or delete: `message` a text or null, and `success` a boolean (else a
-// Shape problem described `notBoolean`) unless the answer refuses anyway; done when it accepts the
-// call (core::accepts, with `success` true as the script's own flag).
+// The answer of a youth save or delete: `success` a boolean (else a Shape problem described
+// `notBoolean`) unless the answer refuses anyway; done when it accepts the call (core::accepts, with
+// `success` true as the script's own flag), with its message as core::acceptedMessage reads it.
 core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& notBoolean)
 {
     return core::readObject(reply).then([&](const QJsonObject& answer) -> core::Outcome<Saved> {
@@ -64,7 +55,7 @@ core::Outcome<Saved> readJeuneAnswer(const core::Reply& reply, const QString& no
             return core::shapeProblem(reply, notBoolean);
         if (!core::envelopeAccepts(answer))
             return core::textRefusal(reply, answer);
-        return savedMessage(reply, answer);
+        return core::acceptedMessage(answer);
     });
 }
 
@@ -234,7 +225,7 @@ void modifierJeune(const core::Fields& fields, const QList<core::FilePart>& phot
 core::Outcome<Saved> readGroupSave(const core::Reply& reply)
 {
     return readGroupAnswer(reply).then(
-        [&](const QJsonObject& answer) { return savedMessage(reply, answer); });
+        [](const QJsonObject& answer) { return core::Outcome<Saved>(core::acceptedMessage(answer)); });
 }
 
 core::Outcome<QList<ListedGroup>> readListedGroups(const core::Reply& reply)

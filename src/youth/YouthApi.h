@@ -46,9 +46,9 @@ void dashboardData(const QString& church, QObject* context, Done<BasicDashboardD
 core::Outcome<QList<Jeune>> readJeunes(const core::Reply& reply);
 void listeJeunes(const QString& church, QObject* context, Done<QList<Jeune>> done);
 // The answer to a save or a delete of a youth: saved at 200 when the answer accepts it
-// (core::accepts, `success` true as its own flag). A `success` that is not a boolean, in an answer
-// that does not refuse anyway, is a Shape problem described "la réponse n'a pas de champ success
-// booléen", and so is a `message` that is neither text nor null.
+// (core::accepts, `success` true as its own flag), whatever its `message` holds. A `success` that is
+// not a boolean, in an answer that does not refuse anyway, is a Shape problem described "la réponse
+// n'a pas de champ success booléen".
 core::Outcome<Saved> readJeuneSave(const core::Reply& reply);
 // The same for the delete, whose `success` that is not a boolean is described "success n'est pas un
 // booléen".
@@ -61,8 +61,8 @@ void modifierJeune(const core::Fields& fields, const QList<core::FilePart>& phot
 
 // --- the groups ---
 // The answer to a group save, delete or assignment: saved at 200 when the answer accepts it
-// (core::accepts, `success` JSON true as its own flag); a `message` that is neither text nor null is
-// a Shape problem. The status and the body of every answer are printed first.
+// (core::accepts, `success` JSON true as its own flag), whatever its `message` holds. The status and
+// the body of every answer are printed first.
 core::Outcome<Saved> readGroupSave(const core::Reply& reply);
 // liste_des_groupes.php as the group list reads it: a reply without `groups` has no group yet.
 core::Outcome<QList<ListedGroup>> readListedGroups(const core::Reply& reply);

@@ -9,7 +9,9 @@
 #include "core/backend/Errors.h"
 #include "core/platform/Printer.h"
 #include "core/ui/FilledTextField.h"
+#include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/Progress.h"
 #include "support/Images.h"
 #include "support/PageDriver.h"
 #include "support/Seams.h"
@@ -304,6 +306,47 @@ private slots:
         QVERIFY(save->isEnabled());
     }
 
+    // While a save runs, the entry's and the change's save buttons show a white ring alone, as the
+    // member entry's does.
+    void saveShowsAWhiteRingAlone_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("entry") << false;
+        QTest::newRow("change") << true;
+    }
+
+    void saveShowsAWhiteRingAlone()
+    {
+        QFETCH(bool, change);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(kListe, ScriptedReply::respond(200, membersReply()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        QWidget* form = nullptr;
+        if (change) {
+            screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("modifierButton"))->click();
+            form = screen.form<committee::ModifierMembreEcran>();
+        } else {
+            screen.click(QStringLiteral("ajouterMembreButton"));
+            form = screen.form<committee::NouveauMembreComite>();
+        }
+        QVERIFY(form);
+        auto* save = form->findChild<core::ui::FilledButton*>(QStringLiteral("enregistrerButton"));
+        QTRY_VERIFY(save->isEnabled());
+        screen.fill(form, QStringLiteral("Eli"), QStringLiteral("Diacre"));
+        const QString path = change ? kModif : kSaisie;
+        env.server().holdNext(path);
+        save->click();
+        QTRY_COMPARE(env.server().heldCount(path), 1);
+        QVERIFY(save->isBusy() && !save->isEnabled());
+        QCOMPARE(save->text(), QString());
+        QVERIFY(save->ring()->isVisible());
+        QCOMPARE(save->ring()->color(), QColor(Qt::white));
+        QVERIFY(env.server().release(path));
+        QTRY_VERIFY(!screen.dialog() || !save->isBusy());
+    }
+
     void entryChecksBeforeSending()
     {
         TestEnv env;
@@ -365,7 +408,7 @@ private slots:
             screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("modifierButton"))->click();
             form = screen.form<committee::ModifierMembreEcran>();
         } else {
-            screen.click(QStringLiteral("ajouterButton"));
+            screen.click(QStringLiteral("ajouterMembreButton"));
             form = screen.form<committee::NouveauMembreComite>();
         }
         QVERIFY(form);
@@ -460,7 +503,7 @@ private slots:
             {QStringLiteral("id"), QStringLiteral("3")},
             {QStringLiteral("nom_prenom"), QStringLiteral("Paul A. Traoré")},
             {QStringLiteral("poste"), QStringLiteral(" Trésorier général")},
-            {QStringLiteral("photo_path"), QStringLiteral("comite/p.png")},
+            {QStringLiteral("photo_path"), env.backend().root().toString() + QStringLiteral("comite/p.png")},
         };
         QCOMPARE(request->form, expected);
         QTRY_COMPARE(screen.dialog() == nullptr, closed);
@@ -476,6 +519,53 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(save);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Enregistrer les modifications"));
+    }
+
+    // A member is posted back with the photo address the list made of it: the backend root before a
+    // stored relative name, an http(s) address as it came, nothing for no photo; a name the list could
+    // not make an address of goes back as it came.
+    void editPostsThePhotoAddressTheListMade_data()
+    {
+        QTest::addColumn<QString>("stored"); // "null": none
+        QTest::addColumn<QString>("posted"); // "ROOT/" stands for the backend root
+        QTest::newRow("relative") << "comite/p.png"
+                                  << "ROOT/comite/p.png";
+        QTest::newRow("relative with a blank") << "comite/a b.png"
+                                               << "ROOT/comite/a%20b.png";
+        QTest::newRow("absolute") << "https://cdn.example.org/p.png"
+                                  << "https://cdn.example.org/p.png";
+        QTest::newRow("none") << "null"
+                              << "";
+        QTest::newRow("leaving the folders") << "../p.png"
+                                             << "../p.png";
+    }
+
+    void editPostsThePhotoAddressTheListMade()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, posted);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        const QString photo =
+            stored == QStringLiteral("null") ? stored : QLatin1Char('"') + stored + QLatin1Char('"');
+        env.server().scriptNext(
+            kListe,
+            ScriptedReply::respond(200, QStringLiteral(R"([{"ID_COMITE_LOCAL":3,"nom_prenom":"Paul Traoré",)"
+                                                       R"("poste":"Trésorier","photo_path":%1}])")
+                                            .arg(photo)
+                                            .toUtf8()));
+        ComiteScreen screen;
+        QTRY_VERIFY(!screen.page->isLoading());
+        screen.cardButton(QStringLiteral("Paul Traoré"), QStringLiteral("modifierButton"))->click();
+        auto* form = screen.form<committee::ModifierMembreEcran>();
+        QVERIFY(form);
+        env.server().scriptNext(kModif, ScriptedReply::respond(200, R"({"success":true})"));
+        form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
+        const auto request = env.waitForRequest(kModif);
+        QVERIFY(request);
+        QCOMPARE(request->form.value(3).first, QStringLiteral("photo_path"));
+        QCOMPARE(request->form.value(3).second,
+                 QString(posted).replace(QStringLiteral("ROOT/"), env.backend().root().toString()));
     }
 
     // --- report ---

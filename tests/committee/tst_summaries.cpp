@@ -20,6 +20,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -535,6 +536,37 @@ private slots:
         QTest::mouseClick(screen.find<QWidget>(QStringLiteral("resumeCard")), Qt::LeftButton, {},
                           QPoint(30, 30));
         QVERIFY(screen.waitForSnackbar(told));
+    }
+
+    // Two services of one day: a screen reader tells each card's actions apart from the other's by
+    // what the service was, not by its day alone.
+    void actionsOfTwoServicesOfOneDayReadApart()
+    {
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("ULMARO"), QStringLiteral("1"));
+        env.server().scriptNext(
+            kListe,
+            ScriptedReply::respond(200, R"([{"ID_RESUME_CULTE":1,"date_culte":"2024-03-10",)"
+                                        R"("theme":"La foi","predicateur":"Paul","resumer":"Un"},)"
+                                        R"({"ID_RESUME_CULTE":2,"date_culte":"2024-03-10",)"
+                                        R"("theme":"Espérance","predicateur":"Ruth","resumer":"Deux"}])"));
+        ResumesScreen screen;
+        QTRY_VERIFY(screen.settled());
+        PageDriver::settle();
+        for (const QString& action : {QStringLiteral("detailsResume"), QStringLiteral("modifierResume"),
+                                      QStringLiteral("supprimerResume")}) {
+            const QList<QAbstractButton*> buttons = screen.findAll<QAbstractButton>(action);
+            QCOMPARE(buttons.size(), 2);
+            QStringList said;
+            for (QAbstractButton* button : buttons) {
+                QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(reader);
+                said.append(reader->text(QAccessible::Name) + QStringLiteral(" | ") +
+                            reader->text(QAccessible::Description));
+                QVERIFY2(said.last().contains(QStringLiteral("10/03/2024")), qPrintable(said.last()));
+            }
+            QVERIFY2(said.first() != said.last(), qPrintable(said.first()));
+        }
     }
 
     // The summary's own line breaks show on its card, as in the form and the report.

@@ -670,9 +670,12 @@ void TestReplyReader::actionReply_data()
     QTest::newRow("accepted, nothing said")
         << answer(200, R"({"success":true})") << StatusCheck::Before << "ok -"
         << "ok -";
+    // A success is never told as a failure: a message that cannot be shown says nothing.
     QTest::newRow("accepted, a number for message")
-        << answer(200, R"({"success":true,"message":12})") << StatusCheck::Before
-        << "shape la clé « message » n'est pas un texte"
+        << answer(200, R"({"success":true,"message":12})") << StatusCheck::Before << "ok -"
+        << "ok -";
+    QTest::newRow("accepted, a list for message")
+        << answer(200, R"({"success":true,"message":["Fait"]})") << StatusCheck::Before << "ok -"
         << "ok -";
     QTest::newRow("refused in words")
         << answer(200, R"({"success":false,"message":"Non"})") << StatusCheck::Before << "refused Non"

@@ -525,11 +525,6 @@ private slots:
         QTest::newRow("text true") << 200 << QByteArray(R"({"success":"true"})")
                                    << "Échec de l'ajout de la dépense.";
         QTest::newRow("500") << 500 << QByteArray("x") << "Erreur serveur";
-        // The reader's words follow the page's lead: it never stops at its colon.
-        QTest::newRow("message not text") << 200 << QByteArray(R"({"success":true,"message":5})")
-                                          << "Erreur lors de la communication avec l'API: Réponse du serveur "
-                                             "invalide : la clé « message » n'est "
-                                             "pas un texte.";
     }
 
     void expenseEntryRefusals()
@@ -886,6 +881,56 @@ private slots:
             QVERIFY(showsWhole(print));
             QVERIFY(!box(print).intersects(box(start)) && !box(print).intersects(box(end)));
         }
+    }
+
+    // The question before a deletion names the expense it deletes as its card shows it, on the local
+    // and the youth list alike.
+    void expenseDeleteNamesItsExpense_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("local") << QStringLiteral("ULMARO") << QStringLiteral("ajouter_depense.php");
+        QTest::newRow("youth") << QStringLiteral("YULMARO")
+                               << QStringLiteral("YULMARO/ajouter_depenseYULMARO.php");
+    }
+
+    void expenseDeleteNamesItsExpense()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, save);
+        TestEnv env;
+        env.signIn(kBethel, admin, QStringLiteral("1"));
+        seed(env, save,
+             QStringLiteral(R"({"eglise_locale":"%1","montant":"300","date_depense":"2024-03-05",)"
+                            R"("commentaire":"Toiture","type_depense":"Loyer"})")
+                 .arg(kBethel)
+                 .toUtf8());
+        seed(env, save,
+             QStringLiteral(R"({"eglise_locale":"%1","montant":"200","date_depense":"2024-03-01",)"
+                            R"("commentaire":"","type_depense":"Eau"})")
+                 .arg(kBethel)
+                 .toUtf8());
+        PageDriver screen(std::make_unique<app::MainWindow>(
+            admin == QLatin1String("ULMARO") ? static_cast<QWidget*>(new finances::ListeDepensesScreen)
+                                             : new youth::ListeDepensesScreenYULMARO));
+        auto* page = screen.find<shared::ExpenseListPage>();
+        QTRY_COMPARE(page->depenses().size(), 2);
+        QTRY_COMPARE(page->shownDeleteButtons().size(), 2);
+        const int row = page->depenses().at(0).typeDepense == QStringLiteral("Loyer") ? 0 : 1;
+        QTest::mouseClick(page->shownDeleteButtons().at(row), Qt::LeftButton);
+        QTRY_VERIFY(screen.dialog());
+        QStringList said;
+        for (const QLabel* label : screen.dialog()->findChildren<QLabel*>())
+            said.append(label->text());
+        QVERIFY2(said.contains(QStringLiteral("Type: Loyer")), qPrintable(said.join(QStringLiteral(" / "))));
+        QVERIFY2(said.contains(QStringLiteral("Commentaire: Toiture")),
+                 qPrintable(said.join(QStringLiteral(" / "))));
+        QVERIFY2(said.contains(QStringLiteral("Date: 05 mars 2024")),
+                 qPrintable(said.join(QStringLiteral(" / "))));
+        QVERIFY(!said.contains(QStringLiteral("Type: Eau")));
+        QVERIFY(said.contains(shared::ExpenseListPage::_formatMontant(page->depenses().at(row).montant)));
+        screen.click(QStringLiteral("annulerButton"));
+        QTRY_VERIFY(!screen.dialog());
     }
 
     void expenseDelete()

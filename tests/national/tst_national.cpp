@@ -31,6 +31,7 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -875,6 +876,39 @@ private slots:
                  QStringList{QStringLiteral("eglise_locale")});
     }
 
+    // Return, Enter or Space on the field's clear button clears the date, as a click does; none of
+    // them opens the date picker of the field it sits in.
+    void attendanceClearsTheDateByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void attendanceClearsTheDateByKeyboard()
+    {
+        QFETCH(int, key);
+        TestEnv env(true);
+        env.signIn(kSion, QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        Screen<national::ListeEffectifsScreenBN> s;
+        QTRY_COMPARE(s.page->state(), QStringLiteral("list"));
+        const QString day = s.page->effectifs().first().dateEffectif.value_or(QString());
+        s.page->setDay(QDate::fromString(day, Qt::ISODate));
+        QTRY_COMPARE(s.page->effectifs().size(), 1);
+        PageDriver::settle();
+        QApplication::setActiveWindow(s.window());
+        auto* clear = s.find<QToolButton>(QStringLiteral("clearDate"));
+        QVERIFY(clear->isVisible());
+        clear->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), clear);
+        QTest::keyClick(clear, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        PageDriver::settle();
+        QVERIFY(!s.dialog());
+        QCOMPARE(s.page->dateText(), QString());
+        QTRY_COMPARE(s.page->effectifs().size(), 10);
+    }
+
     void attendanceCardTexts()
     {
         QCOMPARE(national::Effectif::dayText(QStringLiteral("2024-03-05")), QStringLiteral("05 mars 2024"));
@@ -1563,8 +1597,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("member no_data")
             << false << 200 << QByteArray(R"({"message":"no_data"})") << 0 << QString();
+        // "no_data" is the believers' search's word for nobody; to the pastors' search it is an
+        // answer that is not a list.
         QTest::newRow("pastor no_data")
-            << true << 200 << QByteArray(R"({"message":"no_data"})") << 0 << QString();
+            << true << 200 << QByteArray(R"({"message":"no_data"})") << 0
+            << QStringLiteral("Une erreur inattendue s'est produite: Réponse du serveur invalide : "
+                              "une liste était attendue.");
         QTest::newRow("pastor blank list") << true << 200 << QByteArray(" [ ]\n") << 0 << QString();
         QTest::newRow("member other object")
             << false << 200 << QByteArray(R"({"message":"x"})") << 0
@@ -1946,6 +1984,38 @@ private slots:
         QVERIFY(s.waitForSnackbar(core::timedOutDeleteText(), 10000));
         QCOMPARE(env.requestCount(remove), 1);
         QTRY_VERIFY(env.requestCount(list) > reads);
+    }
+
+    // The entry's app-bar button is named for what it draws and does: the association's cross closes
+    // the form ("Fermer"), the youth's arrow goes back from it ("Retour"); either leaves it.
+    void bureauEntryLeaveButtonIsNamedForWhatItDoes_data()
+    {
+        QTest::addColumn<bool>("youth");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("association") << false << QStringLiteral("Fermer");
+        QTest::newRow("youth") << true << QStringLiteral("Retour");
+    }
+
+    void bureauEntryLeaveButtonIsNamedForWhatItDoes()
+    {
+        QFETCH(bool, youth);
+        QFETCH(QString, name);
+        TestEnv env;
+        env.signIn(QStringLiteral("Bureau"),
+                   youth ? QStringLiteral("BN-YULMARO") : QStringLiteral("BN-ULMARO"), QStringLiteral("3"));
+        PageDriver s(youth ? static_cast<QWidget*>(new national::ListeMembresDuBureauBN_YULMARO)
+                           : new national::ListeMembresDuBureauBN);
+        QVERIFY(env.waitUntilQuiet());
+        s.click(QStringLiteral("addMembre"));
+        QTRY_VERIFY(s.find<national::SaisieMembreBureau>());
+        auto* leave = s.find<QToolButton>(QStringLiteral("formBack"));
+        QVERIFY(leave);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(leave);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), name);
+        QCOMPARE(leave->toolTip(), name);
+        leave->click();
+        QTRY_VERIFY(!s.find<national::SaisieMembreBureau>());
     }
 
     // The save sends exactly the name, the post and the photo; the youth list thanks only after a save.

@@ -14,8 +14,10 @@
 #include "support/Seams.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +27,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -275,11 +278,20 @@ private slots:
         // The first card is the newest: the last one listed.
         const std::optional<qint64> id = screen.page->publications().last().id;
         QVERIFY(id);
-        for (const QByteArray& refusal :
-             {QByteArray(R"({"success":1})"), QByteArray(R"({"success":"true"})")}) {
+        // A refusal in words is told in them, as the meeting list tells its own; one that says
+        // nothing, in the page's words.
+        const QString failed = QStringLiteral("Échec de la suppression de la publication.");
+        const QList<std::pair<QByteArray, QString>> refusals{
+            {R"({"success":1})", failed},
+            {R"({"success":"true"})", failed},
+            {R"({"success":false,"message":"Publication verrouillée."})",
+             QStringLiteral("Publication verrouillée.")},
+        };
+        for (const auto& [refusal, words] : refusals) {
             env.server().scriptNext(f.supprimer, ScriptedReply::respond(200, refusal));
             screen.deleteFirst();
-            QVERIFY(screen.waitForSnackbar(QStringLiteral("Échec de la suppression de la publication.")));
+            QVERIFY(screen.waitForSnackbar(words));
+            QCOMPARE(int(screen.page->publications().size()), before);
             QCOMPARE(env.server().lastRequest(f.supprimer)->query,
                      (QList<QPair<QString, QString>>{{QStringLiteral("id"), QString::number(*id)}}));
         }
@@ -329,6 +341,8 @@ private slots:
         auto* toggle = card->findChild<QPushButton*>(QStringLiteral("lireLaSuiteButton"));
         QCOMPARE(text->text(), description.left(200) + QStringLiteral("..."));
         QCOMPARE(toggle->text(), QStringLiteral("Lire la suite"));
+        // A screen reader tells it apart from the other cards' by the announcement it unfolds.
+        QCOMPARE(toggle->accessibleDescription(), record.value(QStringLiteral("titre")).toString());
         const int folded = card->height();
         QVERIFY2(labelsPastTheirCard(card).isEmpty(), qPrintable(labelsPastTheirCard(card).join(u'\n')));
         const QList<CutText> cut = textsCutWithoutEllipsis(card);
@@ -623,6 +637,19 @@ private slots:
         QCOMPARE(thumbnails.size(), 5);
         for (QWidget* thumbnail : thumbnails)
             QVERIFY(area->rect().contains(QRect(thumbnail->mapTo(area, QPoint(0, 0)), thumbnail->size())));
+        // Each remove badge is told apart by a screen reader, by the place and the file of its image.
+        QSet<QString> said;
+        for (int i = 0; i < thumbnails.size(); ++i) {
+            auto* remove = thumbnails.at(i)->findChild<QToolButton*>(QStringLiteral("retirerImage"));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(remove);
+            QVERIFY(reader);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Retirer l'image"));
+            const QString description = reader->text(QAccessible::Description);
+            QVERIFY2(description.contains(QFileInfo(dialog->chosenImages().at(i)).fileName()),
+                     qPrintable(description));
+            said.insert(description);
+        }
+        QCOMPARE(int(said.size()), int(thumbnails.size()));
         // Each remove badge removes its own image.
         thumbnails.at(0)->findChild<QToolButton*>(QStringLiteral("retirerImage"))->click();
         QCOMPARE(dialog->chosenImages(), files.paths.mid(1, 4));

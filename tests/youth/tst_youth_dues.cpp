@@ -673,9 +673,9 @@ private slots:
                  first.nom + QLatin1Char(' ') + first.prenom);
     }
 
-    // By the keys alone: Return opens the list on its first youth (none is chosen yet), Shift+Tab goes
-    // up to the search, Tab down to the first youth found, Return picks it. Opened again, the list
-    // starts on the youth chosen, so that Return at once keeps it.
+    // By the keys alone: Return opens the list with the focus on its search, where a name typed with
+    // its blank finds the youth and presses no card; Tab goes down to the first youth found, Return
+    // picks it. Opened again, the list starts on its search once more.
     void entryPicksAYouthByKeyboard()
     {
         TestEnv env;
@@ -688,19 +688,20 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         auto* picker = p.find<youth::SelectionJeuneDialog>();
         QVERIFY(picker);
-        const youth::cotisations::Jeune listedFirst = picker->shownJeunes().first();
-        QVERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
-        QCOMPARE(QApplication::focusWidget()->accessibleName(),
-                 listedFirst.nom + QLatin1Char(' ') + listedFirst.prenom);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bakou"));
+        QLineEdit* search = picker->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QCOMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bakou Esther"));
         PageDriver::settle(); // the cards found show once the events have run
+        QVERIFY(p.find<youth::SelectionJeuneDialog>());
+        QVERIFY(!entry->selectedJeune());
+        QCOMPARE(search->text(), QStringLiteral("Bakou Esther"));
+        search->setText(QStringLiteral("bakou"));
+        PageDriver::settle();
         const youth::cotisations::Jeune found = picker->shownJeunes().first();
-        QVERIFY(found.id != listedFirst.id);
+        QCOMPARE(found.nom, QStringLiteral("Bakou"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("jeuneCard"));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), found.nom + QLatin1Char(' ') + found.prenom);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         PageDriver::settle();
         QVERIFY(entry->selectedJeune());
@@ -710,9 +711,8 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         picker = p.find<youth::SelectionJeuneDialog>();
         QVERIFY(picker);
-        QVERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->accessibleName(), found.nom + QLatin1Char(' ') + found.prenom);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), picker->findChild<QLineEdit*>(QStringLiteral("searchField")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         PageDriver::settle();
         QVERIFY(!p.find<youth::SelectionJeuneDialog>());
         QCOMPARE(entry->selectedJeune()->id, found.id);
@@ -1104,9 +1104,10 @@ private slots:
     }
 
     // In an 800x600 window (the room beside the side menu and under the app bar), the table keeps
-    // several whole rows in view under the filters and the total, without a sideways scroll: the year,
-    // the month and the due type give way, the headings shown show whole, a cut name shows whole on
-    // hover, and Tab reaches each row's delete button in turn, in view when it has the focus.
+    // several whole rows in view under the filters and the total, and every column: each row still
+    // says whose due it is, of which type, month and year; the table scrolls sideways for them, its
+    // headings show whole, a cut name shows whole on hover, and Tab reaches each row's delete button
+    // in turn, scrolled into view when it has the focus.
     void duesListInALowWindow()
     {
         TestEnv env(true);
@@ -1135,7 +1136,12 @@ private slots:
         QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  due.nom + QLatin1Char(' ') + due.prenom);
         QCOMPARE(view->model()->index(0, 1).data(Qt::ToolTipRole).toString(), due.typeCotisation);
-        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            QVERIFY2(!table->isColumnHidden(column) && !view->horizontalHeader()->isSectionHidden(column),
+                     qPrintable(view->model()->headerData(column, Qt::Horizontal).toString()));
+        QCOMPARE(view->model()->index(0, 3).data().toString(), due.mois);
+        QCOMPARE(view->model()->index(0, 4).data().toString(), QString::number(due.annee));
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
         QVERIFY(wholeRows < table->shownRowCount());
 
         QApplication::setActiveWindow(p.window());

@@ -23,6 +23,7 @@
 #include "support/TestEnv.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,14 +189,24 @@ private slots:
         QCOMPARE(withBin, QStringList{QStringLiteral("A")});
     }
 
-    // A success without a message is a success; the page then shows the reload's result.
+    // A success without a message, or with one that is not text, is a success; the page then shows the
+    // reload's result.
+    void deletingAGroupSendsItsIdAndShowsTheReload_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no message") << QByteArray(R"({"success":true})");
+        QTest::newRow("message a number") << QByteArray(R"({"success":true,"message":5})");
+        QTest::newRow("message a flag") << QByteArray(R"({"success":true,"message":true})");
+    }
+
     void deletingAGroupSendsItsIdAndShowsTheReload()
     {
+        QFETCH(QByteArray, answer);
         TestEnv env(true);
         PageDriver p(new youth::GroupListPage(core::SessionChurch::named(kChurch)));
         auto* page = p.find<youth::GroupListPage>();
         QTRY_COMPARE(page->shownView(), QStringLiteral("list"));
-        env.server().scriptNext(kDeleteGroup, reply(200, R"({"success":true})"));
+        env.server().scriptNext(kDeleteGroup, reply(200, answer));
         env.server().holdNext(kGroups);
         p.click(QStringLiteral("deleteGroup"));
         QTRY_VERIFY(p.dialog());
@@ -617,6 +628,18 @@ private slots:
         QCOMPARE(reader->role(), QAccessible::CheckBox);
         QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Konan Ruth"));
         QVERIFY(!reader->state().checked);
+        // It stands where the row is drawn, the whole of it, each row in its own place.
+        PageDriver::settle();
+        for (QCheckBox* row : page->shownRows()) {
+            QAccessibleInterface* rowReader = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(rowReader);
+            QCOMPARE(rowReader->rect(), QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
+        }
+        // A screen reader ticks it as a click would, and unticks it again.
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(page->selectedIds(), QStringList{QStringLiteral("12")});
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(page->selectedIds(), QStringList());
         // Tab goes from the search field straight to the rows, in their order: the list itself is no
         // stop while its rows offer some.
         p.search()->setFocus(Qt::TabFocusReason);

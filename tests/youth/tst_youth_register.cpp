@@ -326,8 +326,18 @@ private slots:
         QCOMPARE(env.requestsStarted(), 0);
     }
 
+    // A success is a success whatever its message holds: a message that is not text says nothing.
+    void deleteSendsTheIdAndReloads_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no message") << QByteArray(R"({"success":true})");
+        QTest::newRow("message a number") << QByteArray(R"({"success":true,"message":5})");
+        QTest::newRow("message an object") << QByteArray(R"({"success":true,"message":{"id":42}})");
+    }
+
     void deleteSendsTheIdAndReloads()
     {
+        QFETCH(QByteArray, answer);
         TestEnv env;
         env.signIn(kChurch, QStringLiteral("YULMARO"), QStringLiteral("1"));
         env.server().scriptNext(
@@ -347,7 +357,7 @@ private slots:
         for (QLabel* label : p.dialog()->findChildren<QLabel*>())
             asked = asked || label->text() == QStringLiteral("Voulez-vous vraiment supprimer Yao Ruth ?");
         QVERIFY(asked);
-        env.server().scriptNext(kDelete, reply(200, R"({"success":true})"));
+        env.server().scriptNext(kDelete, reply(200, answer));
         p.click(QStringLiteral("confirmerSuppression"));
         QVERIFY(p.waitForSnackbar(QStringLiteral("Jeune supprimé avec succès.")));
         const auto request = env.waitForRequest(kDelete);

@@ -19,6 +19,7 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
@@ -42,8 +43,8 @@ const QString kStatsLead = QStringLiteral("Erreur de chargement des données: ")
 struct YouthShell : PageDriver {
     DashboardScreenYULMARO* shell;
 
-    YouthShell()
-        : PageDriver(std::make_unique<app::MainWindow>(new DashboardScreenYULMARO)),
+    explicit YouthShell(QSize size = {1200, 800})
+        : PageDriver(std::make_unique<app::MainWindow>(new DashboardScreenYULMARO), size),
           shell(qobject_cast<DashboardScreenYULMARO*>(top()))
     {
     }
@@ -224,6 +225,11 @@ private slots:
             QVERIFY(focus && dialog->isAncestorOf(focus));
             QTest::keyClick(focus, Qt::Key_Escape);
         } else if (how == QLatin1String("button")) {
+            // A screen reader names it for what it does, not by the sign drawn on it.
+            QAccessibleInterface* reader =
+                QAccessible::queryAccessibleInterface(s.find<QToolButton>(QStringLiteral("closeBilan")));
+            QVERIFY(reader);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Fermer"));
             s.leave(QStringLiteral("closeBilan"));
         } else {
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
@@ -239,6 +245,39 @@ private slots:
         PageDriver::settle();
         QCOMPARE(s.shell->currentPage(), s.shell->page(1));
         QCOMPARE(s.shell->appBarTitle(), QStringLiteral("Gestion des Jeunes"));
+    }
+
+    // "Affecter un Jeune" sits in the app bar of the youths by group whenever the window is wider
+    // than 800 px, whatever room the side menu leaves the page, and floats at 800 and below.
+    void assignActionFollowsTheWindowsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("inBar");
+        QTest::newRow("800") << 800 << false;
+        QTest::newRow("801") << 801 << true;
+        QTest::newRow("1000") << 1000 << true;
+        QTest::newRow("1400") << 1400 << true;
+    }
+
+    void assignActionFollowsTheWindowsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, inBar);
+        TestEnv env;
+        env.signIn(kBethel, QStringLiteral("YULMARO"), QStringLiteral("1"));
+        YouthShell s(QSize(width, 700));
+        QTRY_COMPARE(s.church(), kBethel);
+        s.press(s.find<DashboardMenuEntry>(QStringLiteral("menuEntry2")));
+        PageDriver::settle();
+        auto* page = s.find<youth::ListeJeunesParGroupePage>();
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(s.find<QWidget>(QStringLiteral("assignButton"))->isVisible(), inBar);
+        QCOMPARE(s.find<QWidget>(QStringLiteral("assignFloatingButton"))->isVisible(), !inBar);
+        // It follows the window as it is resized.
+        s.window()->resize(inBar ? 800 : 1000, 700);
+        PageDriver::settle();
+        QCOMPARE(s.find<QWidget>(QStringLiteral("assignButton"))->isVisible(), !inBar);
+        QCOMPARE(s.find<QWidget>(QStringLiteral("assignFloatingButton"))->isVisible(), inBar);
     }
 
     // A church of blanks in the session is no church: the balance is not opened on it.

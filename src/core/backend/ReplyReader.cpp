@@ -346,14 +346,12 @@ Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check)
     });
 }
 
-Outcome<std::optional<QString>> replyMessage(const Reply& reply, const QJsonObject& object)
+std::optional<QString> acceptedMessage(const QJsonObject& answer)
 {
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    if (message.isUndefined() || message.isNull())
-        return std::optional<QString>();
+    const QJsonValue message = answer.value(QStringLiteral("message"));
     if (!message.isString())
-        return shapeProblem(reply, QStringLiteral("la clé « message » n'est pas un texte"));
-    return std::optional<QString>(message.toString());
+        return std::nullopt;
+    return message.toString();
 }
 
 Outcome<ActionReply> readActionReply(const Reply& reply, StatusCheck check)
@@ -364,9 +362,7 @@ Outcome<ActionReply> readActionReply(const Reply& reply, StatusCheck check)
             return textRefusal(reply, envelope.problem().answer);
         return envelope.problem();
     }
-    return replyMessage(reply, envelope.value()).then([](const std::optional<QString>& message) {
-        return Outcome<ActionReply>(ActionReply{message});
-    });
+    return ActionReply{acceptedMessage(envelope.value())};
 }
 
 Outcome<ActionReply> readEnvelopeReply(const Reply& reply)
@@ -375,10 +371,10 @@ Outcome<ActionReply> readEnvelopeReply(const Reply& reply)
     const bool refused = !envelope && envelope.problem().kind == ProblemKind::Refused;
     if (!envelope && !refused)
         return envelope.problem();
-    const QJsonObject& object = envelope ? envelope.value() : envelope.problem().answer;
-    const Outcome<std::optional<QString>> message = readText(object, QStringLiteral("message"));
     if (!refused)
-        return ActionReply{message ? message.value() : std::optional<QString>()};
+        return ActionReply{acceptedMessage(envelope.value())};
+    const Outcome<std::optional<QString>> message =
+        readText(envelope.problem().answer, QStringLiteral("message"));
     Problem problem = envelope.problem();
     if (!message) {
         problem.description = message.problem().description;

@@ -85,14 +85,15 @@ Outcome<QJsonObject> readEnvelope(const Reply& reply, StatusCheck check = Status
 struct ActionReply {
     std::optional<QString> message;
 };
-// An accepted answer's `message` when it is text; none when it is missing or null; a Shape problem
-// when it is any other type (a reply that breaks the contract).
-Outcome<std::optional<QString>> replyMessage(const Reply& reply, const QJsonObject& object);
-// An envelope read as an ActionReply (readEnvelope, then replyMessage); a refusal whose `message`
+// An accepted answer's `message` when it is text; none when it is missing, null or of another type.
+// What an accepted answer says beside its verdict never turns it into a failure: every Api reads the
+// message of an accepted save or delete here.
+std::optional<QString> acceptedMessage(const QJsonObject& answer);
+// An envelope read as an ActionReply (readEnvelope, then acceptedMessage); a refusal whose `message`
 // cannot be shown as it is becomes the Shape problem that says why (textRefusal).
 Outcome<ActionReply> readActionReply(const Reply& reply, StatusCheck check = StatusCheck::Before);
 // An envelope of a 200 answer read as an ActionReply for a page that tells an unreadable refusal
-// apart: on an accepted answer a `message` that is not text reads as none; a refused one whose
+// apart: an accepted answer as readActionReply reads it; a refused one whose
 // `message` is not text (a boolean included) stays Refused, marked Problem::refusedUnreadably, its
 // description saying why.
 Outcome<ActionReply> readEnvelopeReply(const Reply& reply);

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QComboBox>
 
 namespace core::ui {
@@ -100,6 +101,50 @@ QAccessibleInterface* viewportFactory(const QString& key, QObject* object)
     return new ViewportAccessible(widget);
 }
 
+// What a screen reader reads of a check box that draws its own face, with no text of its own (a
+// youth's row, a material box): where it stands as a whole. The toolkit places a check box where a
+// plain one draws its box and its text, at its left edge, which says nothing of where this one is.
+class DrawnCheckBoxAccessible : public QAccessibleWidget {
+public:
+    explicit DrawnCheckBoxAccessible(QCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = box()->checkState() == Qt::Checked;
+        state.checkStateMixed = box()->checkState() == Qt::PartiallyChecked;
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (box()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if ((action == toggleAction() || action == pressAction()) && box()->isEnabled()) {
+            box()->animateClick();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QCheckBox* box() const { return static_cast<QCheckBox*>(widget()); }
+};
+
+// Tried before the toolkit's own: a check box with a text of its own is left to the toolkit.
+QAccessibleInterface* drawnCheckBoxFactory(const QString& key, QObject* object)
+{
+    if (key != QLatin1String("QCheckBox") || !object || !object->isWidgetType())
+        return nullptr;
+    auto* box = static_cast<QCheckBox*>(object);
+    return box->text().isEmpty() ? new DrawnCheckBoxAccessible(box) : nullptr;
+}
+
 } // namespace
 
 void readControlsByTheirNames()
@@ -109,6 +154,7 @@ void readControlsByTheirNames()
     static const bool installed = [] {
         QAccessible::installFactory(labelledComboFactory);
         QAccessible::installFactory(viewportFactory);
+        QAccessible::installFactory(drawnCheckBoxFactory);
         return true;
     }();
     Q_UNUSED(installed);

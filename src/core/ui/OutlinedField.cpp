@@ -381,7 +381,8 @@ FilledButton::FilledButton(const QString& text, const FilledButtonLook& look, QW
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (look.iconSize > 0)
         setIconSize(QSize(look.iconSize, look.iconSize));
-    m_progress = new core::ui::CircularProgress(look.foreground, look.ringStroke, look.ringDiameter, this);
+    m_progress = new core::ui::CircularProgress(look.ring.isValid() ? look.ring : look.foreground,
+                                                look.ringStroke, look.ringDiameter, this);
     m_progress->hide();
     core::theme::setFocusRingShape(this, look.radius);
     if (busyTextLook()) {

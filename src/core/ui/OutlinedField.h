@@ -109,6 +109,7 @@ struct FilledButtonLook {
     bool fullWidth = true;
     qreal ringStroke = 3;
     int ringDiameter = 24;
+    QColor ring; // the busy ring's colour; invalid: the foreground's
 
     // The second look, for a save that says what it does while it runs: an icon before the label,
     // and while busy `busyText` with a small ring before it in place of both. Empty: the ring alone

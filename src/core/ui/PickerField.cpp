@@ -52,13 +52,16 @@ bool PickerField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit && watched != m_face)
         return QObject::eventFilter(watched, event);
-    // A key that comes up from a control drawn inside the field's box (a button that clears it) is
-    // that control's: Return there presses it.
-    if (watched == m_face &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus && focus != m_face && focus != m_edit && m_face->isAncestorOf(focus))
+    // A key that comes up from a control drawn inside the field's box or inside the field itself (a
+    // button that clears it) is that control's: Return there presses it, and opens no picker.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto* box = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != m_face && focus != m_edit && box->isAncestorOf(focus)) {
+            if (event->type() == QEvent::KeyPress && pressFocusedButton(static_cast<QKeyEvent*>(event), box))
+                return true;
             return QObject::eventFilter(watched, event);
+        }
     }
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {

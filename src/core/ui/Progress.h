@@ -31,6 +31,7 @@ public:
     explicit CircularProgress(const QColor& color, qreal strokeWidth = 4, int diameter = 36,
                               QWidget* parent = nullptr);
     void setColor(const QColor& color);
+    QColor color() const { return m_color; }
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:

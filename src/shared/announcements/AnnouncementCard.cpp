@@ -11,6 +11,7 @@
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WrappingText.h"
+#include "shared/PageKit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -117,6 +118,9 @@ AnnouncementCard::AnnouncementCard(const Publication& publication, const Announc
         m_toggle =
             core::ui::linkButton(QString(), theme::font(kPoppins, 14, QFont::Bold), theme::kBlue, this);
         m_toggle->setObjectName(QStringLiteral("lireLaSuiteButton"));
+        // Told apart from the other cards' by the announcement it unfolds.
+        m_toggle->setAccessibleDescription(
+            publication.titre.value_or(QStringLiteral("Titre non disponible")));
         connect(m_toggle, &QPushButton::clicked, this, [this] {
             m_expanded = !m_expanded;
             showDescription();
@@ -262,39 +266,25 @@ void AnnouncementCard::_previousImage()
 
 void AnnouncementCard::_confirmDelete()
 {
-    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
-        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
-        .warningColor = theme::kOrange,
-        .message =
-            QStringLiteral("Êtes-vous sûr de vouloir supprimer cette publication de façon permanente ?"),
-        .messageFont = theme::font(kPoppins, 16),
-        .radius = 15,
-        .deleteFill = theme::kRedBright,
-    });
     const std::optional<qint64> id = publicationId(m_publication);
     QPointer<AnnouncementCard> self(this);
-    core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
-        if (!self)
-            return;
-        self->_showCustomSnackBar(QStringLiteral("Suppression en cours..."), theme::kBlue,
-                                  QStringLiteral("hourglass_empty"));
-        publications::deletePublication(
-            self->m_setup.endpoints, id, self, [self, close](const auto& deleted) {
-                close(deleted.ok());
-                if (auto* host = core::ui::SnackbarHost::of(self))
-                    host->hideCurrent();
-                if (!deleted) {
-                    self->_showCustomSnackBar(QStringLiteral("Échec de la suppression de la publication."),
-                                              theme::kRedBright, QStringLiteral("error"));
-                    return;
-                }
-                self->_showCustomSnackBar(QStringLiteral("Publication supprimée avec succès !"),
-                                          theme::kGreen, QStringLiteral("check_circle"));
-                // The list rebuilds its cards, this one included: nothing of it is touched afterwards.
-                if (self->m_onDeleted)
-                    self->m_onDeleted();
-            });
-    });
+    // The list rebuilds its cards once one is deleted, this one included: nothing of it is touched
+    // afterwards.
+    confirmCardDeletion(
+        this,
+        {
+            .question =
+                QStringLiteral("Êtes-vous sûr de vouloir supprimer cette publication de façon permanente ?"),
+            .deleted = QStringLiteral("Publication supprimée avec succès !"),
+            .failed = QStringLiteral("Échec de la suppression de la publication."),
+        },
+        [self, id](std::function<void(const core::Outcome<core::Accepted>&)> done) {
+            publications::deletePublication(self->m_setup.endpoints, id, self, std::move(done));
+        },
+        [self] {
+            if (self && self->m_onDeleted)
+                self->m_onDeleted();
+        });
 }
 
 void AnnouncementCard::_showCustomSnackBar(const QString& message, const QColor& color, const QString& icon)

@@ -64,7 +64,7 @@ const AnnonceTexts& annonceTexts()
 // A chosen image, cut to a rounded square, with its remove badge at the top right.
 class AnnonceThumbnail : public QWidget {
 public:
-    AnnonceThumbnail(const QString& path, QWidget* parent) : QWidget(parent)
+    AnnonceThumbnail(const QString& path, int position, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("annonceThumbnail"));
         QImageReader reader(path);
@@ -76,6 +76,9 @@ public:
         m_remove = new QToolButton(this);
         m_remove->setObjectName(QStringLiteral("retirerImage"));
         m_remove->setAccessibleName(QStringLiteral("Retirer l'image"));
+        // Told apart from the other images' by the place and the file of the image it removes.
+        m_remove->setAccessibleDescription(
+            QStringLiteral("Image %1 : %2").arg(position).arg(QFileInfo(path).fileName()));
         m_remove->setIcon(theme::icon(QStringLiteral("close"), 16, Qt::white));
         m_remove->setIconSize(QSize(16, 16));
         m_remove->setFixedSize(24, 24);
@@ -307,7 +310,7 @@ void AnnouncementDialog::showImages()
     const int cell =
         (600 - 2 * 24 - 2 * 10 - scrollBar - (kAnnonceColumns - 1) * kAnnonceGap) / kAnnonceColumns;
     for (int i = 0; i < m_images.size(); ++i) {
-        auto* thumbnail = new AnnonceThumbnail(m_images.at(i), m_thumbnails);
+        auto* thumbnail = new AnnonceThumbnail(m_images.at(i), i + 1, m_thumbnails);
         thumbnail->setFixedSize(cell, cell);
         connect(thumbnail->removeButton(), &QToolButton::clicked, this, [this, i] { _removeImage(i); });
         m_grid->addWidget(thumbnail, i / kAnnonceColumns, i % kAnnonceColumns, Qt::AlignLeft | Qt::AlignTop);

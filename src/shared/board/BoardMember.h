@@ -31,7 +31,7 @@ struct BoardMember {
     QString nom_prenom;
     QString poste;
     // The photo as the backend gave it (a name below the backend root, or an http(s) address); empty
-    // when the member has none. A change posts it back as it is.
+    // when the member has none.
     QString photo_path;
 
     // Where the photo is shown from: the backend root in front of a relative value, an http(s)

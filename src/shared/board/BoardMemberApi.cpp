@@ -82,9 +82,7 @@ core::Outcome<BoardAnswer> boardAnswerOf(const core::Outcome<QJsonObject>& read)
 {
     return read.then([](const QJsonObject& answer) {
         BoardAnswer board;
-        const QJsonValue message = answer.value(QStringLiteral("message"));
-        if (message.isString())
-            board.message = message.toString();
+        board.message = core::acceptedMessage(answer);
         return core::Outcome<BoardAnswer>(board);
     });
 }

@@ -180,6 +180,8 @@ BoardMemberForm::BoardMemberForm(const QString& title, const QString& nameHint, 
     look.radius = 12;
     look.minimumSize = QSize(0, 50);
     look.fullWidth = true;
+    // While the save runs a white ring alone stands in place of the label.
+    look.ring = Qt::white;
     m_saveButton = new core::ui::FilledButton(QString(), look, m_form);
     m_saveButton->setObjectName(QStringLiteral("enregistrerButton"));
 
@@ -274,8 +276,10 @@ BoardMemberEntryForm::BoardMemberEntryForm(BoardEntrySetup setup, QWidget* paren
 void BoardMemberEntryForm::updateSaveButton()
 {
     const bool known = m_church.isNamed();
-    m_saveButton->setText(m_churchLoaded && !known ? QStringLiteral("Nom église manquant")
-                                                   : QStringLiteral("Enregistrer le Membre"));
+    // While the save runs the ring stands alone; the label comes back with the answer.
+    if (!isSaving())
+        m_saveButton->setText(m_churchLoaded && !known ? QStringLiteral("Nom église manquant")
+                                                       : QStringLiteral("Enregistrer le Membre"));
     m_saveButton->setEnabled(!isSaving() && m_churchLoaded && known);
 }
 

@@ -31,7 +31,7 @@ core::Outcome<CategoryList> readCategoryList(const core::Reply& reply)
     return core::readObject(reply).then([&](const QJsonObject& object) -> core::Outcome<CategoryList> {
         if (!core::envelopeAccepts(object))
             return core::textRefusal(reply, object);
-        return core::replyMessage(reply, object)
+        return core::readText(object, QStringLiteral("message"))
             .then([&](const std::optional<QString>&) -> core::Outcome<CategoryList> {
                 CategoryList read;
                 const QJsonValue list = object.value(kCategoriesKey);

@@ -404,7 +404,7 @@ ExpenseListPage::ExpenseListPage(ExpenseListSetup setup, QWidget* parent)
                 [this](DepenseCard* card) {
                     const int row = m_list->rowOf(card);
                     if (row >= 0 && row < m_depenses.size())
-                        _deleteDepense(m_depenses.at(row).ID_DEPENSE);
+                        _deleteDepense(m_depenses.at(row));
                 },
                 _animation, parent);
         },
@@ -566,15 +566,23 @@ void ExpenseListPage::_refresh()
     _fetchDepenses();
 }
 
-void ExpenseListPage::_deleteDepense(const QString& id)
+void ExpenseListPage::_deleteDepense(const Depense& depense)
 {
+    const QString id = depense.ID_DEPENSE;
     if (m_setup.family == Family::Youth && id.isEmpty()) {
         core::ui::showSnackbar(this, core::ui::plainSnackbar(QStringLiteral(
                                          "Impossible de supprimer: ID de la dépense manquant ou invalide.")));
         return;
     }
-    const core::ui::AlertSpec alert = plainDeleteConfirmation(
+    core::ui::AlertSpec alert = plainDeleteConfirmation(
         QStringLiteral("Êtes-vous sûr de vouloir supprimer cette dépense ? Cette action est irréversible."));
+    // The question names the expense it deletes as its card shows it: its amount, date, type and
+    // comment.
+    alert.lines.append(
+        {_formatMontant(depense.montant), theme::font(theme::kPoppins, 15, QFont::Bold), theme::kGrey900});
+    for (const auto& [icon, label, value] : depenseRows(depense))
+        alert.lines.append(
+            {label + QLatin1Char(' ') + value, theme::font(theme::kPoppins, 14), theme::kGrey800});
     QPointer<ExpenseListPage> self(this);
     core::ui::confirmThenRun(this, alert, [self, id](const core::ui::CloseConfirmation& close) {
         if (!self) {

@@ -72,7 +72,7 @@ private:
     void _loadEgliseLocaleAndFetchDepenses();
     QString failureText(const core::Problem& problem) const;
     void _fetchDepenses();
-    void _deleteDepense(const QString& id);
+    void _deleteDepense(const Depense& depense);
     void _generatePdf();
     void _refresh();
     void render();

@@ -142,19 +142,16 @@ void deleteReunion(const ReunionEndpoints& endpoints, qint64 id, QObject* contex
 namespace {
 
 // The save's rule: the body alone decides (core::accepts, with `success` JSON true as the script's
-// own flag); `message` must be text or null, a boolean saying nothing as in any refusal.
+// own flag). A refusal's `message` must be text or null, a boolean saying nothing as in any refusal.
 core::Outcome<ActionReply> readReunionSave(const core::Reply& reply)
 {
     return core::readObject(reply, core::StatusCheck::Never).then([&](const QJsonObject& object) {
+        if (core::envelopeAccepts(object))
+            return core::Outcome<ActionReply>(ActionReply{core::acceptedMessage(object)});
         const QJsonValue message = object.value(QStringLiteral("message"));
         if (!(message.isUndefined() || message.isNull() || message.isString() || message.isBool()))
             return core::Outcome<ActionReply>(core::shapeProblem(reply, kReunionMessageUnreadable));
-        if (!core::envelopeAccepts(object))
-            return core::Outcome<ActionReply>(core::refusal(reply, object));
-        ActionReply read;
-        if (message.isString())
-            read.message = message.toString();
-        return core::Outcome<ActionReply>(read);
+        return core::Outcome<ActionReply>(core::refusal(reply, object));
     });
 }
 

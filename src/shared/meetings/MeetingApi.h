@@ -79,14 +79,15 @@ struct NouvelleReunion {
     QString egliseLocale;
 };
 
-// The description of the Shape problem of a save answer whose `message` is neither text, null nor a
+// The description of the Shape problem of a refused save whose `message` is neither text, null nor a
 // boolean.
 inline const QString kReunionMessageUnreadable = QStringLiteral("message illisible");
 
 // The multipart save, with the attachment part when one is given. Whatever the status (the body
 // alone decides): whether it accepts the save (core::accepts, `success` JSON true as its own flag),
-// and the `message`. A body that is not a JSON object is a NotJson or Shape problem, and so is a
-// `message` that is neither text, null nor a boolean (described by kReunionMessageUnreadable).
+// and the `message` (core::acceptedMessage). A body that is not a JSON object is a NotJson or Shape
+// problem, and so is a refusal whose `message` is neither text, null nor a boolean (described by
+// kReunionMessageUnreadable).
 void saveReunion(const ReunionEndpoints& endpoints, const NouvelleReunion& reunion,
                  const std::optional<core::FilePart>& attachment, QObject* context, Done<ActionReply> done);
 

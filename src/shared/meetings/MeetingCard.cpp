@@ -99,6 +99,18 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
     }
 
     column->addSpacing(3); // 15 with the column's spacing
+    // The buttons of a card are told apart from the other cards' by the meeting: its day, its hours
+    // and its agenda, so that two meetings of one day read apart.
+    QStringList said{dateText(reunion.dateReunion)};
+    QStringList hours;
+    for (const std::optional<QString>& hour : {reunion.heureDebut, reunion.heureFin})
+        if (hour && !hour->trimmed().isEmpty())
+            hours.append(hour->trimmed());
+    if (!hours.isEmpty())
+        said.append(hours.join(QStringLiteral(" – ")));
+    if (reunion.ordreDuJour && !reunion.ordreDuJour->trimmed().isEmpty())
+        said.append(reunion.ordreDuJour->simplified());
+    const QString told = said.join(QStringLiteral(", "));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
@@ -109,8 +121,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         look.padding = QStringLiteral("8px 14px");
         auto* voir = core::ui::iconTextButton(m_setup.openText, m_setup.openIcon, look, this);
         voir->setObjectName(QStringLiteral("voirPdfButton"));
-        // The buttons of a card are told apart from the other cards' by the meeting's day.
-        voir->setAccessibleDescription(dateText(reunion.dateReunion));
+        voir->setAccessibleDescription(told);
         voir->setIconSize(QSize(24, 24));
         connect(voir, &QPushButton::clicked, this, &MeetingCard::openAttachment);
         buttons->addWidget(voir);
@@ -120,7 +131,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
         auto* modifier = core::ui::roundIconButton(QStringLiteral("edit"), theme::kPrimary,
                                                    QStringLiteral("Modifier cette réunion"), this);
         modifier->setObjectName(QStringLiteral("modifierReunionButton"));
-        modifier->setAccessibleDescription(dateText(reunion.dateReunion));
+        modifier->setAccessibleDescription(told);
         connect(modifier, &QToolButton::clicked, this, [this] { m_onEdit(m_reunion); });
         buttons->addWidget(modifier);
     }
@@ -129,7 +140,7 @@ MeetingCard::MeetingCard(const Reunion& reunion, const MeetingCardSetup& setup, 
             new QPushButton(theme::icon(QStringLiteral("delete"), 24, Qt::white), QString(), this);
         supprimer->setObjectName(QStringLiteral("supprimerReunionButton"));
         supprimer->setAccessibleName(QStringLiteral("Supprimer"));
-        supprimer->setAccessibleDescription(dateText(reunion.dateReunion));
+        supprimer->setAccessibleDescription(told);
         if (!m_setup.deleteToolTip.isEmpty())
             supprimer->setToolTip(m_setup.deleteToolTip);
         supprimer->setIconSize(QSize(24, 24));

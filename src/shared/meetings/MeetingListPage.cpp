@@ -19,6 +19,7 @@
 #include "core/ui/Snackbars.h"
 #include "core/ui/Theme.h"
 #include "shared/CardListView.h"
+#include "shared/PageKit.h"
 
 #include <QAction>
 #include <QEvent>
@@ -408,50 +409,23 @@ void MeetingListPage::_confirmDelete(std::optional<qint64> id)
 {
     if (!id)
         return;
-    const core::ui::AlertSpec alert = core::ui::deleteConfirmation({
-        .titleFont = theme::font(kPoppins, 20, QFont::Bold),
-        .warningColor = theme::kOrange,
-        .message = reunionsTexts().confirmText,
-        .messageFont = theme::font(kPoppins, 16),
-        .radius = 15,
-        .deleteFill = theme::kRedBright,
-    });
     QPointer<MeetingListPage> self(this);
     const qint64 reunionId = *id;
-    core::ui::confirmThenRun(this, alert, [self, reunionId](const core::ui::CloseConfirmation& close) {
-        if (!self)
-            return;
-        self->_showCustomSnackBar(reunionsTexts().deleting, theme::kBlue, QStringLiteral("hourglass_empty"));
-        // The snackbar that says the deletion runs goes once it has ended.
-        const auto hideDeleting = [self] {
-            if (auto* host = core::ui::SnackbarHost::of(self))
-                host->hideCurrent();
-        };
-        reunions::deleteReunion(
-            self->m_setup.endpoints, reunionId, self,
-            core::ui::closeAndReport<core::Accepted>(
-                close,
-                {
-                    .succeeded =
-                        [self, hideDeleting](const core::Accepted&) {
-                            hideDeleting();
-                            self->_showCustomSnackBar(reunionsTexts().deleted, theme::kGreen,
-                                                      QStringLiteral("check_circle"));
-                            self->_refreshReunions();
-                        },
-                    .failureText =
-                        [](const core::Problem& problem) {
-                            return core::wordsUnlessRefused(reunionsTexts().deleteFailed).text(problem);
-                        },
-                    .sayFailure =
-                        [self, hideDeleting](const QString& text, const core::Problem&) {
-                            hideDeleting();
-                            self->_showCustomSnackBar(text, theme::kRedBright,
-                                                      QStringLiteral("error_outline"));
-                        },
-                    .reload = [self] { self->_refreshReunions(); },
-                }));
-    });
+    confirmCardDeletion(
+        this,
+        {
+            .question = reunionsTexts().confirmText,
+            .deleted = reunionsTexts().deleted,
+            .failed = reunionsTexts().deleteFailed,
+            .failedIcon = QStringLiteral("error_outline"),
+        },
+        [self, reunionId](std::function<void(const core::Outcome<core::Accepted>&)> done) {
+            reunions::deleteReunion(self->m_setup.endpoints, reunionId, self, std::move(done));
+        },
+        [self] {
+            if (self)
+                self->_refreshReunions();
+        });
 }
 
 void MeetingListPage::openAddDialog()

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -310,7 +311,15 @@ QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
     // Row actions: buttons that do the same thing in several rows, told apart by their name or
     // description.
     QHash<QString, int> alike;
+    QHash<QString, int> sameName;
     QStringList order;
+    // A name said with no letter nor digit is the sign drawn on the button ("×", "+"), not what it does.
+    static const QRegularExpression wordless(QStringLiteral("^[^\\p{L}\\p{N}]+$"));
+    // A description that is a day and nothing else: two rows of one day read alike.
+    static const QRegularExpression dayAlone(QStringLiteral(
+        "^(\\d{1,2}/\\d{1,2}/\\d{4}|\\d{4}-\\d{2}-\\d{2}|(\\p{L}+ )?\\d{1,2} \\p{L}+\\.? \\d{4}|"
+        "N/A|Date inconnue|Date non spécifiée)$"));
+    QList<std::pair<QString, QString>> toldByDay;
     for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
         // The icons of a field (its clear cross, its eye) are the field's own.
         if (!button->isVisible() || !(button->focusPolicy() & Qt::TabFocus) || isPartOfControl(button))
@@ -319,9 +328,19 @@ QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
         if (!iface)
             continue;
         const QString name = iface->text(QAccessible::Name).trimmed();
-        const QString said = name + QStringLiteral(" | ") + iface->text(QAccessible::Description).trimmed();
+        const QString description = iface->text(QAccessible::Description).trimmed();
+        const QString said = name + QStringLiteral(" | ") + description;
         if (name.isEmpty())
             continue;
+        if (wordless.match(name).hasMatch())
+            faults.append(
+                {QStringLiteral("sign for a name"), name,
+                 QStringLiteral("(%1 in %2) is named \"%3\" by a screen reader: the sign drawn on it, "
+                                "not what it does")
+                     .arg(QString::fromLatin1(button->metaObject()->className()), holderName(button), name)});
+        if (dayAlone.match(description).hasMatch())
+            toldByDay.append({name, said});
+        ++sameName[name];
         if (!alike.contains(said))
             order.append(said);
         ++alike[said];
@@ -332,6 +351,18 @@ QList<ReachFault> screenReaderFaultsIn(const QWidget* root)
                            QStringLiteral("%1 buttons a screen reader names \"%2\" alike")
                                .arg(alike.value(said))
                                .arg(said)});
+    // A row action told apart from the other rows' by a day alone reads as another row's of that day
+    // (two services, meetings or offerings of one day), whether or not the rows shown share one.
+    QSet<QString> toldOnce;
+    for (const auto& [name, said] : std::as_const(toldByDay))
+        if (sameName.value(name) > 1 && alike.value(said) == 1 && !toldOnce.contains(name)) {
+            toldOnce.insert(name);
+            faults.append(
+                {QStringLiteral("day alone"), name,
+                 QStringLiteral("buttons \"%1\" of several rows are told apart by a day alone (\"%2\"): "
+                                "two rows of one day read alike")
+                     .arg(name, said)});
+        }
     return faults;
 }
 
