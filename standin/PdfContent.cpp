@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <limits>
 
 namespace standin {
@@ -16,6 +19,11 @@ constexpr int kMaxDepth = 64;
 // All object streams of one file together, once inflated: a few megabytes of minutes stay far below,
 // a compressed bomb does not.
 constexpr qsizetype kMaxInflatedBytes = 64 * 1024 * 1024;
+// All the other streams of one file (pages, fonts, forms, attachments) once inflated, pictures
+// aside: far past what a document of the upload limit holds.
+constexpr qsizetype kMaxContentBytes = 256 * 1024 * 1024;
+// Files attached inside files attached, each judged as the file: deeper is refused.
+constexpr int kMaxNesting = 4;
 // Values kept whole to follow the actions a reader runs on its own (and the keys of stream
 // dictionaries); a file that needs more is refused.
 constexpr int kMaxKeptValues = 100000;
@@ -201,12 +209,14 @@ private:
     qsizetype* m_work;
 };
 
-// Whether the bytes name a script or a launch anywhere: in an object, but also in a string, a
-// comment or a stream's data, which a reader takes for objects once the cross-reference table or a
-// rebuilt one leads it there. Names are read with their #xx escapes.
-bool namesScriptOrLaunch(QByteArrayView bytes)
+// Whether the bytes give one of the names anywhere: in an object, but also in a string, a comment
+// or a stream's data, which a reader takes for objects once the cross-reference table or a rebuilt
+// one leads it there. Names are read with their #xx escapes.
+bool namesAny(QByteArrayView bytes, std::initializer_list<QByteArrayView> names)
 {
-    constexpr qsizetype longest = 10; // "JavaScript"
+    qsizetype longest = 0;
+    for (const QByteArrayView name : names)
+        longest = std::max(longest, name.size());
     for (qsizetype slash = bytes.indexOf('/'); slash >= 0; slash = bytes.indexOf('/', slash + 1)) {
         QByteArray name;
         for (qsizetype i = slash + 1;
@@ -221,7 +231,33 @@ bool namesScriptOrLaunch(QByteArrayView bytes)
                 name.append(bytes[i]);
             }
         }
-        if (name == "JS" || name == "JavaScript" || name == "Launch")
+        if (std::find(names.begin(), names.end(), QByteArrayView(name)) != names.end())
+            return true;
+    }
+    return false;
+}
+
+// Whether the bytes name something a reader runs or starts: a script (of a document, of a 3D model
+// when it is set up), a program to launch, rich media (what it plays runs in a player of its own).
+bool namesActiveContent(QByteArrayView bytes)
+{
+    return namesAny(bytes, {"JS", "JavaScript", "Launch", "OnInstantiate", "RichMedia", "RichMediaExecute"});
+}
+
+// Whether text holds a script element, as an XFA form gives its scripts.
+bool holdsScriptElement(QByteArrayView bytes)
+{
+    for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1)) {
+        qsizetype name = at + 1;
+        // A namespace prefix: <xfa:script>.
+        const qsizetype colon = bytes.indexOf(':', name);
+        if (colon > name && colon - name <= 16 &&
+            std::all_of(bytes.begin() + name, bytes.begin() + colon,
+                        [](char c) { return std::isalnum(uchar(c)); }))
+            name = colon + 1;
+        if (bytes.size() - name > 6 &&
+            QByteArrayView(bytes.data() + name, 6).compare("script", Qt::CaseInsensitive) == 0 &&
+            (isWhite(bytes[name + 6]) || bytes[name + 6] == '>' || bytes[name + 6] == '/'))
             return true;
     }
     return false;
@@ -251,7 +287,11 @@ struct Location {
 
 class PdfScan {
 public:
-    explicit PdfScan(QByteArrayView file) { addBuffer(file.toByteArray()); }
+    // `nesting`: how many files this one is attached inside.
+    explicit PdfScan(QByteArrayView file, int nesting = 0) : m_nesting(nesting)
+    {
+        addBuffer(file.toByteArray());
+    }
 
     // True when a reader could run something or leave the document on its own, or could take its
     // objects from elsewhere than where this scan read them.
@@ -264,6 +304,8 @@ public:
             checkCrossReferences();
         if (!m_refused && m_automaticNames != m_automatic.size())
             m_refused = true; // an action key outside any object we could read: never taken on trust
+        if (m_namesForm && m_holdsScriptElement)
+            m_refused = true; // an XFA form and its scripts
         for (const Value& value : std::as_const(m_automatic)) {
             if (m_refused)
                 break;
@@ -302,10 +344,11 @@ private:
     // /OpenAction and /AA is counted, so that each must be found again inside an object read whole.
     void scanNames(int buffer)
     {
-        if (namesScriptOrLaunch(m_buffers.at(buffer))) {
+        if (namesActiveContent(m_buffers.at(buffer))) {
             m_refused = true;
             return;
         }
+        m_namesForm = m_namesForm || namesAny(m_buffers.at(buffer), {"XFA"});
         Lexer lexer = lexerAt(buffer, 0);
         for (Token token = lexer.next(); token.kind != Token::Kind::End; token = lexer.next()) {
             if (token.kind == Token::Kind::Name && (token.text == "OpenAction" || token.text == "AA"))
@@ -631,8 +674,10 @@ private:
         const Value* type = dictionary.find("Type");
         const bool objectStream =
             (type && type->type == Value::Type::Name && type->name == "ObjStm") || dictionary.find("First");
-        if (!objectStream)
+        if (!objectStream) {
+            scanContent(dictionary, data);
             return;
+        }
         const Value* count = dictionary.find("N");
         const Value* first = dictionary.find("First");
         if (!count || count->type != Value::Type::Integer || count->number < 0 || !first ||
@@ -672,6 +717,38 @@ private:
             if (m_refused)
                 return;
         }
+    }
+
+    // Any other stream, inflated: what a reader runs or opens may be inside (an XFA form's scripts, a
+    // 3D model's, a file attached). Pictures are left alone: a reader runs nothing of their samples.
+    // A file attached that is a PDF is judged as this one is.
+    void scanContent(const Value& dictionary, QByteArrayView data)
+    {
+        if (isNamed(dictionary, "Subtype", "Image"))
+            return;
+        const bool attached = isNamed(dictionary, "Type", "EmbeddedFile");
+        const Filter filter = decodingOf(dictionary).filter;
+        if (filter == Filter::Unread) {
+            // Fonts and the like come in filters not read here; an attachment must be read.
+            m_refused = m_refused || attached;
+            return;
+        }
+        const std::optional<QByteArray> content = decode(dictionary, data, kMaxContentBytes, m_contentBytes);
+        if (!content) {
+            m_refused = true; // cut short, or inflating past any ordinary file
+            return;
+        }
+        if (namesActiveContent(*content)) {
+            m_refused = true;
+            return;
+        }
+        m_namesForm = m_namesForm || namesAny(*content, {"XFA"});
+        m_holdsScriptElement = m_holdsScriptElement || holdsScriptElement(*content);
+        const qsizetype header =
+            QByteArrayView(*content).first(std::min<qsizetype>(content->size(), 1024)).indexOf("%PDF-");
+        if (header >= 0 && (m_nesting >= kMaxNesting ||
+                            PdfScan(QByteArrayView(*content).sliced(header), m_nesting + 1).refused()))
+            m_refused = true;
     }
 
     enum class Filter { None, Flate, Unread };
@@ -764,6 +841,13 @@ private:
 
     std::optional<QByteArray> decode(const Value& dictionary, QByteArrayView data)
     {
+        return decode(dictionary, data, kMaxInflatedBytes, m_inflatedBytes);
+    }
+
+    // Inflating at most what is left of `budget` after `spent`, which it counts.
+    std::optional<QByteArray> decode(const Value& dictionary, QByteArrayView data, qsizetype budget,
+                                     qsizetype& spent)
+    {
         // The line end before "endstream" belongs to no stream.
         if (data.endsWith('\n'))
             data.chop(1);
@@ -778,10 +862,10 @@ private:
         case Filter::Flate:
             break;
         }
-        const std::optional<QByteArray> inflated = inflate(data, kMaxInflatedBytes - m_inflatedBytes);
+        const std::optional<QByteArray> inflated = inflate(data, budget - spent);
         if (!inflated)
             return std::nullopt;
-        m_inflatedBytes += inflated->size();
+        spent += inflated->size();
         return decoding.pngColumns > 0 ? unpredict(*inflated, decoding.pngColumns) : inflated;
     }
 
@@ -871,12 +955,12 @@ private:
                 if (key.kind != Token::Kind::Name)
                     return std::nullopt;
                 const bool automatic = key.text == "OpenAction" || key.text == "AA";
-                const bool kept =
-                    keep == Keep::All || automatic ||
-                    (keep == Keep::StreamKeys && depth == 0 &&
-                     (key.text == "Type" || key.text == "N" || key.text == "First" || key.text == "Filter" ||
-                      key.text == "DecodeParms" || key.text == "W" || key.text == "Index" ||
-                      key.text == "Size" || key.text == "Prev" || key.text == "XRefStm"));
+                const bool kept = keep == Keep::All || automatic ||
+                                  (keep == Keep::StreamKeys && depth == 0 &&
+                                   (key.text == "Type" || key.text == "Subtype" || key.text == "N" ||
+                                    key.text == "First" || key.text == "Filter" ||
+                                    key.text == "DecodeParms" || key.text == "W" || key.text == "Index" ||
+                                    key.text == "Size" || key.text == "Prev" || key.text == "XRefStm"));
                 // Readers differ on which value of a key given twice they take (this check would read
                 // the first, some take the last): a key this check reads may be given once only.
                 if (kept) {
@@ -1024,6 +1108,10 @@ private:
     QList<Value> m_automatic;           // each a one-entry dictionary: /OpenAction or /AA and its value
     qsizetype m_automaticNames = 0;
     qsizetype m_inflatedBytes = 0;
+    qsizetype m_contentBytes = 0; // inflated of the other streams
+    int m_nesting = 0;
+    bool m_namesForm = false;          // an XFA form
+    bool m_holdsScriptElement = false; // a stream holds a script element
     int m_keptValues = 0;
     bool m_refused = false;
 };

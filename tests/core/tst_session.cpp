@@ -47,6 +47,8 @@ private slots:
     void sessionThatCannotBeWritten();
     void sessionIsTheUsersAlone_data();
     void sessionIsTheUsersAlone();
+    void folderIsTheUsersAloneWhateverTheUmask_data();
+    void folderIsTheUsersAloneWhateverTheUmask();
     void filesAreClosedFromTheStart_data();
     void filesAreClosedFromTheStart();
     void sessionChurch_data();
@@ -185,6 +187,36 @@ void TestSession::sessionIsTheUsersAlone()
         QCOMPARE(modeOf(m_sandbox->settingsFile()), 0600);
         QCOMPARE(AppSettings::accessToken(), QStringLiteral("secret"));
     }
+}
+
+void TestSession::folderIsTheUsersAloneWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 002") << 02;
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
+}
+
+// The folder made for the session, when there is none yet, is the user's alone from its making,
+// whatever the umask would have given it.
+void TestSession::folderIsTheUsersAloneWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    const QString folder = QFileInfo(m_sandbox->sessionFile()).absolutePath();
+    QVERIFY(!QFileInfo::exists(folder));
+    const mode_t before = ::umask(mode_t(mask));
+    SessionStore store;
+    // Asked at the login screen, before any session is written.
+    const bool writable = store.isWritable();
+    const int modeAsked = modeOf(folder);
+    const bool written = store.setValue(SessionStore::kNomEglise, QStringLiteral("Bethel"));
+    ::umask(before);
+    QVERIFY(writable);
+    QVERIFY2(modeAsked == -1 || modeAsked == 0700, qPrintable(QString::number(modeAsked, 8)));
+    QVERIFY(written);
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(m_sandbox->sessionFile()), 0600);
 }
 
 void TestSession::filesAreClosedFromTheStart_data()

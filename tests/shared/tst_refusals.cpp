@@ -42,10 +42,17 @@ const QString kGeneral = QStringLiteral("Texte général de la page");
 // What a call ended on: no problem when it gave a value.
 using Ended = std::function<void(std::optional<core::Problem>)>;
 
-// One entry point of an Api: the path its request goes to, and the call itself.
+// What a load that words its own failure shows: its text, none when it gave a value.
+using Shown = std::function<void(std::optional<QString>)>;
+
+// One entry point of an Api: the path its request goes to, and the call itself. A load that hands
+// its page the words to show (`shows`) is judged by them, a refusal that says nothing by its own
+// general text (`general`).
 struct EntryPoint {
     QString path;
     std::function<void(QObject* context, Ended ended)> call;
+    std::function<void(QObject* context, Shown shown)> shows = {};
+    QString general = {};
 };
 
 // A Done of any value type that hands on only the problem.
@@ -420,6 +427,15 @@ const QList<QPair<QString, EntryPoint>>& entryPoints()
         {QStringLiteral("member list"),
          {QStringLiteral("listeFideles.php"),
           [](QObject* c, Ended e) { members::api::listFideles(kChurch, QStringLiteral("ULMARO"), c, endedBy(e)); }}},
+        {QStringLiteral("member list as its page loads it"),
+         {QStringLiteral("listeFideles.php"),
+          {},
+          [](QObject* c, Shown shown) {
+              members::fetchFideles(kChurch, QStringLiteral("ULMARO"), c, [shown](const members::FidelesLoad& load) {
+                  shown(load.error ? std::optional<QString>(load.error->message()) : std::nullopt);
+              });
+          },
+          QStringLiteral("Réponse du serveur invalide. Format JSON attendu.")}},
         {QStringLiteral("member delete"),
          {QStringLiteral("supprimeFidele.php"),
           [](QObject* c, Ended e) { members::deleteFidele(QStringLiteral("5"), c, endedBy(e)); }}},
@@ -676,6 +692,15 @@ private slots:
         TestEnv& env = envFor(entry);
         env.server().scriptNext(found->second.path, ScriptedReply::respond(200, answer));
         QObject context;
+        if (found->second.shows) {
+            std::optional<std::optional<QString>> shown;
+            found->second.shows(&context, [&](std::optional<QString> given) { shown = std::move(given); });
+            QVERIFY(QTest::qWaitFor([&] { return shown.has_value(); }));
+            QVERIFY2(shown->has_value(), "the refusal was taken for a success");
+            QCOMPARE(**shown, words == kGeneral ? found->second.general : words);
+            QCOMPARE(env.requestCount(found->second.path), 1);
+            return;
+        }
         bool ended = false;
         std::optional<core::Problem> problem;
         found->second.call(&context, [&](std::optional<core::Problem> given) {

@@ -1725,7 +1725,51 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         {"opening action outside any object",
          pdfWith("trailer << /OpenAction << /S /URI /URI (http://x.org) >> >>")},
     };
-    for (const auto& [name, pdf] : activePdfs)
+    // Active content held anywhere, not only where the opening actions lead.
+    const auto flate = [](const QByteArray& bytes) { return qCompress(bytes).mid(4); };
+    const auto streamObject = [](int number, const QByteArray& keys, const QByteArray& data) {
+        return QByteArray::number(number) + " 0 obj << " + keys + " /Length " +
+               QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream endobj\n";
+    };
+    const QByteArray xfaTemplate =
+        "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template><subform><event activity=\"docReady\">"
+        "<script contentType=\"application/x-javascript\">app.alert(1)</script></event></subform></template>"
+        "</xdp:xdp>";
+    const QByteArray scriptedPdf =
+        pdfWith("1 0 obj << /Type /Catalog /OpenAction << /S /JavaScript /JS (app.alert(1)) >> >> endobj");
+    const QByteArray portfolio = "1 0 obj << /Type /Catalog /Collection << /D (a) /View /D >> /Names "
+                                 "<< /EmbeddedFiles << /Names [(a) 2 0 R] >> >> >> endobj\n"
+                                 "2 0 obj << /Type /Filespec /F (a.pdf) /EF << /F 3 0 R >> >> endobj\n";
+    const QList<std::pair<const char*, QByteArray>> heldPdfs = {
+        {"a compressed XFA form whose script runs on opening",
+         pdfWith("1 0 obj << /Type /Catalog /AcroForm << /Fields [] /XFA 2 0 R >> >> endobj\n" +
+                 streamObject(2, "/Filter /FlateDecode", flate(xfaTemplate)))},
+        {"an XFA form named in a compressed object stream, its script in a compressed stream",
+         objectStreamPdf("<< /Type /Catalog /AcroForm << /XFA 11 0 R >> >>", "/FlateDecode")
+             .replace("trailer", streamObject(11, "/Filter /FlateDecode", flate(xfaTemplate)) + "trailer")},
+        {"3D JavaScript run when the model is set up",
+         pdfWith("1 0 obj << /Type /Catalog >> endobj\n" +
+                 streamObject(2, "/Type /3D /Subtype /U3D /OnInstantiate 3 0 R", "U3D") +
+                 streamObject(3, "/Filter /FlateDecode", flate("host.getURL('http://x.org');")))},
+        {"rich media started when its page opens, in a compressed object stream",
+         objectStreamPdf("<< /Type /Catalog >>\n<< /Type /Annot /Subtype /RichMedia /RichMediaSettings "
+                         "<< /Activation << /Condition /PO >> >> >>",
+                         "/FlateDecode")},
+        {"a script in a compressed attachment a portfolio shows first",
+         pdfWith(portfolio +
+                 streamObject(3, "/Type /EmbeddedFile /Filter /FlateDecode", flate(scriptedPdf)))},
+        {"a script in an attachment inside a compressed attachment",
+         pdfWith(portfolio + streamObject(3, "/Type /EmbeddedFile /Filter /FlateDecode",
+                                          flate(pdfWith(portfolio + streamObject(3, "/Type /EmbeddedFile",
+                                                                                 scriptedPdf)))))},
+        {"an attachment in a filter not read",
+         pdfWith(portfolio + streamObject(3, "/Type /EmbeddedFile /Filter /LZWDecode", "\x80\x0b\x60\x50"))},
+        {"a script named in a compressed stream",
+         pdfWith(streamObject(1, "/Filter /FlateDecode", flate("<< /S /JavaScript /JS (x) >>")))},
+        {"a compressed stream cut short",
+         pdfWith(streamObject(1, "/Filter /FlateDecode", flate(QByteArray(4096, 'x')).chopped(6)))},
+    };
+    for (const auto& [name, pdf] : activePdfs + heldPdfs)
         QTest::addRow("meeting, PDF with %s", name)
             << "enregistrer_reunion.php"
             << "multipart" << meeting("3", pdf) << "reunion" << pdfRefusal;
@@ -1769,6 +1813,14 @@ void StandinTest::refusesBadValuesAndStoresNothing_data()
         for (const auto& [name, pdf] : keysGivenTwice)
             QTest::addRow("%s, PDF with %s", qPrintable(table), name)
                 << route << "multipart" << meeting("3", pdf) << table << pdfRefusal;
+    }
+    // What ordinary writers make is stored: text, a picture, compressed streams and object streams.
+    for (const char* writer : {"qpdfwriter", "ghostscript", "cairo"}) {
+        QFile file(QFINDTESTDATA(QStringLiteral("standin/fixtures/%1.pdf").arg(QLatin1String(writer))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("meeting, PDF written by %s", writer)
+            << "enregistrer_reunion.php"
+            << "multipart" << meeting("3", file.readAll()) << "reunion" << QString();
     }
     QTest::newRow("meeting, PDF with a compressed object stream, a link and a go-to on opening")
         << "enregistrer_reunion.php"

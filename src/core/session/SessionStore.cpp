@@ -75,7 +75,8 @@ bool SessionStore::setValue(const QString& key, const QString& value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
                        QStringLiteral("taviro-session"));
-    if (!settings.isWritable() || !keepPrivate(settings.fileName()))
+    // Made private first: Qt, asked whether it may write, makes a missing folder with the umask's mode.
+    if (!keepPrivate(settings.fileName()) || !settings.isWritable())
         return false;
     settings.setValue(key, value);
     settings.sync();
@@ -92,7 +93,16 @@ bool SessionStore::isWritable() const
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ulmaro"),
                              QStringLiteral("taviro-session"));
     // Qt calls a folder in the file's place writable; it never is.
-    return settings.isWritable() && !QFileInfo(settings.fileName()).isDir();
+    if (QFileInfo(settings.fileName()).isDir())
+        return false;
+    // Qt would make a missing folder to try, with the umask's mode: the folder is made only when a
+    // session is written, the user's alone. Until then, the nearest folder there must let it be made.
+    QFileInfo folder(QFileInfo(settings.fileName()).absolutePath());
+    if (folder.exists())
+        return settings.isWritable();
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.isDir() && folder.isWritable();
 }
 
 QString SessionStore::displayPath()
