@@ -109,6 +109,7 @@ SelectionJeuneDialog::SelectionJeuneDialog(const QList<cotisations::Jeune>& jeun
     m_search = search->edit();
     m_search->setObjectName(QStringLiteral("searchField"));
     connect(m_search, &QLineEdit::textChanged, this, &SelectionJeuneDialog::_filterJeunes);
+    connect(m_search, &QLineEdit::returnPressed, this, &SelectionJeuneDialog::_chooseFromSearch);
     column->addWidget(search);
     auto* scroll = core::ui::transparentScrollArea(QStringLiteral("jeunesScroll"), this);
     m_list = new QWidget;
@@ -140,6 +141,26 @@ void SelectionJeuneDialog::_filterJeunes()
             m_shown.append(jeune);
     }
     render();
+}
+
+void SelectionJeuneDialog::setChosen(const std::optional<cotisations::Jeune>& chosen)
+{
+    m_chosenId = chosen ? std::optional<qint64>(chosen->id) : std::nullopt;
+}
+
+// Return in the search takes the youth it shows first, as the keys take the first entry of any list;
+// with nothing typed, the youth the field already holds stays, when the list shows it.
+void SelectionJeuneDialog::_chooseFromSearch()
+{
+    if (m_shown.isEmpty())
+        return;
+    if (m_search->text().isEmpty() && m_chosenId)
+        for (const cotisations::Jeune& jeune : std::as_const(m_shown))
+            if (jeune.id == *m_chosenId) {
+                emit chosen(jeune);
+                return;
+            }
+    emit chosen(m_shown.first());
 }
 
 void SelectionJeuneDialog::render()
@@ -418,6 +439,7 @@ void SaisieCotisationJeuneScreen::selectJeune(const cotisations::Jeune& jeune)
 void SaisieCotisationJeuneScreen::_selectJeune()
 {
     auto* picker = new SelectionJeuneDialog(m_jeunes);
+    picker->setChosen(m_selectedJeune);
     // The list opens with the focus on its search, where the dialog puts it: a name typed there finds
     // the youth, and its blank presses no card.
     core::ui::OverlayDialog* dialog = core::ui::OverlayDialog::show(this, picker);

@@ -32,6 +32,8 @@ public:
     explicit SelectionJeuneDialog(const QList<cotisations::Jeune>& jeunes, QWidget* parent = nullptr);
 
     const QList<cotisations::Jeune>& shownJeunes() const { return m_shown; }
+    // The youth the field holds: Return in the search, with nothing typed, keeps it.
+    void setChosen(const std::optional<cotisations::Jeune>& chosen);
 
     // 600 by 700 where the window has room; a lower window shrinks it, its list scrolling.
     QSize sizeHint() const override { return {600, 700}; }
@@ -42,10 +44,12 @@ signals:
 
 private:
     void _filterJeunes();
+    void _chooseFromSearch();
     void render();
 
     QList<cotisations::Jeune> m_jeunes;
     QList<cotisations::Jeune> m_shown;
+    std::optional<qint64> m_chosenId;
     QLineEdit* m_search = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_cards = nullptr;

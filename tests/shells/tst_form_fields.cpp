@@ -195,18 +195,22 @@ void closePicker(const PageDriver& driver)
 }
 
 // Moves the open picker off the value it opened on by the keys alone: an arrow for a day or a time
-// (the first that moves it; a wheel or a range may stop one), Tab for an entry of a list.
-void moveInPicker(const PageDriver& driver, Picker picker)
+// (the first that moves it; a wheel or a range may stop one), Tab for an entry of a list (past the
+// entry of the value the field holds, `held`, where the list opens on its search).
+void moveInPicker(const PageDriver& driver, Picker picker, const QString& held = QString())
 {
     const QString start = PageDriver::pickerChoice(driver.window());
     const QList<Qt::Key> keys = picker == Picker::Other
-                                    ? QList<Qt::Key>{Qt::Key_Tab}
+                                    ? QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Tab}
                                     : QList<Qt::Key>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right};
     for (Qt::Key key : keys) {
         QVERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), key);
         PageDriver::settle();
-        if (PageDriver::pickerChoice(driver.window()) != start)
+        const QWidget* focus = QApplication::focusWidget();
+        const bool onHeld = picker == Picker::Other && focus && !held.isEmpty() &&
+                            !focus->accessibleName().isEmpty() && held.contains(focus->accessibleName());
+        if (PageDriver::pickerChoice(driver.window()) != start && !onHeld)
             return;
     }
     QFAIL(qPrintable(QStringLiteral("no key moves the picker off ") + start));
@@ -355,7 +359,7 @@ private slots:
                 PageDriver::settle();
                 QVERIFY(pickerShown(driver, Picker(picker)));
                 if (move)
-                    moveInPicker(driver, Picker(picker));
+                    moveInPicker(driver, Picker(picker), edit->text());
                 const QString before = edit->text();
                 pickByReturn(driver);
                 if (QTest::currentTestFailed())
