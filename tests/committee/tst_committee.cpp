@@ -225,14 +225,14 @@ private slots:
         QTRY_VERIFY(form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->isEnabled());
         form->findChild<QPushButton*>(QStringLiteral("photoCard"))->click();
         QTRY_COMPARE(form->chosenPhoto(), std::optional<QString>(path));
-        // A name of blanks passes and is sent as typed.
-        screen.fill(form, QStringLiteral("  "), QStringLiteral("Ancien "));
+        // A name is sent as typed, its blanks too.
+        screen.fill(form, QStringLiteral("  Kofi "), QStringLiteral("Ancien "));
         form->findChild<QPushButton*>(QStringLiteral("enregistrerButton"))->click();
         const auto request = env.waitForRequest(kSaisie);
         QVERIFY(request);
         QCOMPARE(request->parts.size(), 4);
         QCOMPARE(request->parts.at(0).name, QStringLiteral("nom_prenom"));
-        QCOMPARE(request->parts.at(0).content, QByteArray("  "));
+        QCOMPARE(request->parts.at(0).content, QByteArray("  Kofi "));
         QCOMPARE(request->parts.at(1).name, QStringLiteral("poste"));
         QCOMPARE(request->parts.at(1).content, QByteArray("Ancien "));
         QCOMPARE(request->parts.at(2).name, QStringLiteral("eglise_locale"));

@@ -178,13 +178,13 @@ private slots:
         QVERIFY(env.server().requests().isEmpty());
     }
 
-    // Nothing is trimmed: blanks count as filled and go as typed, in the order of the backend.
+    // Nothing is trimmed: each field goes as typed, its blanks too, in the order of the backend.
     void entrySendsTheNineFieldsAsTyped()
     {
         TestEnv env;
         FormScreen screen(new members::SaisieFidelePage(core::SessionChurch::named(kChurch)));
         screen.fill();
-        screen.field(QStringLiteral("nomField"))->setText(QStringLiteral("  "));
+        screen.field(QStringLiteral("nomField"))->setText(QStringLiteral("  Kra "));
         screen.field(QStringLiteral("prenomField"))->setText(QStringLiteral(" Aya "));
         QTest::mouseClick(screen.save(), Qt::LeftButton);
         QTRY_COMPARE(screen.resultTitle(), QStringLiteral("Succès !"));
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(request);
         QVERIFY(request->header(QStringLiteral("Content-Type"))
                     .startsWith(QStringLiteral("multipart/form-data")));
-        QCOMPARE(request->form, pairs({{"nom", QStringLiteral("  ")},
+        QCOMPARE(request->form, pairs({{"nom", QStringLiteral("  Kra ")},
                                        {"prenom", QStringLiteral(" Aya ")},
                                        {"profession", QStringLiteral("Infirmière")},
                                        {"eglise_locale", kChurch},

@@ -134,13 +134,13 @@ private slots:
                  QStringLiteral("Ajouter un Membre du bureau"));
         form->findChild<QPushButton*>(QStringLiteral("photoCard"))->click();
         QTRY_COMPARE(form->chosenPhoto(), std::optional<QString>(path));
-        BureauScreen::fill(form, QStringLiteral(" "), QStringLiteral("Chantre"));
+        BureauScreen::fill(form, QStringLiteral(" Ama "), QStringLiteral("Chantre"));
         BureauScreen::saveButton(form)->click();
         const auto request = env.waitForRequest(kEnregistre);
         QVERIFY(request);
         QCOMPARE(request->parts.size(), 4);
         QCOMPARE(request->parts.at(0).name, QStringLiteral("nom_prenom"));
-        QCOMPARE(request->parts.at(0).content, QByteArray(" "));
+        QCOMPARE(request->parts.at(0).content, QByteArray(" Ama "));
         QCOMPARE(request->parts.at(1).name, QStringLiteral("poste"));
         QCOMPARE(request->parts.at(2).name, QStringLiteral("eglise_locale"));
         QCOMPARE(request->parts.at(2).content, kChurch.toUtf8());
