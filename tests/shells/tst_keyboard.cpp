@@ -19,6 +19,7 @@
 #include "youth/ListeReunionsDovuduzScreenYULMARO.h"
 #include "youth/SaisieFideleFormContent.h"
 
+#include "core/ui/ChoiceField.h"
 #include "core/ui/FilledTextField.h"
 #include "core/ui/OutlinedField.h"
 #include "core/ui/OverlayDialog.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -348,11 +350,15 @@ private slots:
         core::ui::OverlayDialog* dialog = screen.dialog();
         QVERIFY(dialog);
         PageDriver::settle();
-        QWidget* form = dialog->content();
+        // Gone once the save is answered: the form closes on success.
+        const QPointer<QWidget> form = dialog->content();
         QWidget* name = fieldNamed(form, QStringLiteral("nomPrenomField"));
         QVERIFY(name);
         name->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(name, QStringLiteral("Ama Testa"));
+        // Both choices made, so that the save goes out.
+        form->findChild<core::ui::ChoiceField*>(QStringLiteral("sexeField"))->combo()->setCurrentIndex(1);
+        form->findChild<core::ui::ChoiceField*>(QStringLiteral("chretienField"))->combo()->setCurrentIndex(0);
         auto* save = form->findChild<QAbstractButton*>(QStringLiteral("enregistrerButton"));
         QVERIFY(save);
         env.server().clearRequests();
@@ -402,7 +408,7 @@ private slots:
         env.server().release(route);
         QVERIFY(env.waitUntilQuiet(30000));
         PageDriver::settle();
-        QTRY_VERIFY(!form->isVisible() || QApplication::focusWidget());
+        QTRY_VERIFY(!form || !form->isVisible() || QApplication::focusWidget());
         QVERIFY(QApplication::focusWidget());
     }
 
