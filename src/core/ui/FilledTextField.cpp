@@ -43,12 +43,6 @@ FilledTextField::FilledTextField(const QString& label, const QString& prefixIcon
             .arg(m_style.textColor.name(QColor::HexArgb)));
     QPalette pal = m_edit->palette();
     pal.setColor(QPalette::Text, m_style.textColor);
-    // The selection in the theme's roles. A light text is drawn on a dark ground, from which the
-    // theme's highlight would hardly stand apart: there the selection is the light one.
-    if (m_style.textColor.lightnessF() > 0.6) {
-        pal.setColor(QPalette::Highlight, m_style.textColor);
-        pal.setColor(QPalette::HighlightedText, theme::kOnSurface);
-    }
     m_edit->setPalette(pal);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);

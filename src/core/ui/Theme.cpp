@@ -189,6 +189,52 @@ bool isRingedField(const QWidget* widget)
     return true;
 }
 
+// A field whose text is light stands on a dark ground, from which the theme's highlight would hardly
+// stand apart: there what it holds selected is drawn light, its text dark.
+void keepSelectionSeen(QWidget* field)
+{
+    if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QPlainTextEdit*>(field) &&
+        !qobject_cast<QTextEdit*>(field))
+        return;
+    QPalette pal = field->palette();
+    const QColor text = pal.color(QPalette::Text);
+    if (text.lightnessF() <= 0.6 || pal.color(QPalette::Highlight) == text)
+        return;
+    pal.setColor(QPalette::Highlight, text);
+    pal.setColor(QPalette::HighlightedText, kOnSurface);
+    field->setPalette(pal);
+}
+
+// The ring: a band of `outer` with a thin line of `inner` inside it.
+void paintRing(QPainter& painter, const QRectF& shape, qreal radius, const QColor& outer, const QColor& inner)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const auto ring = [&](qreal inset, qreal width, const QColor& colour) {
+        const QRectF r = shape.adjusted(inset, inset, -inset, -inset);
+        // A control smaller than the ring (a save button shrinking away for its progress ring) has
+        // no room for it: nothing is drawn, rather than a ring turned inside out.
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        const qreal corner = core::bounded(0.0, radius - inset, qMin(r.width(), r.height()) / 2);
+        painter.setPen(QPen(colour, width));
+        painter.drawRoundedRect(r, corner, corner);
+    };
+    ring(1.5, 3, outer);
+    ring(3.75, 1.5, inner);
+    painter.restore();
+}
+
+// A field whose text is light stands on a coloured ground, which the ring's own colour may be: there
+// the ring is drawn light, its inner line in the ring's colour.
+bool standsOnDarkGround(const QWidget* control)
+{
+    return (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
+            qobject_cast<const QTextEdit*>(control)) &&
+           control->palette().color(QPalette::Text).lightnessF() > 0.6;
+}
+
 // The ring, laid over its control as a child that lets every mouse event through.
 class FocusRing : public QWidget {
 public:
@@ -228,7 +274,10 @@ protected:
                         : qobject_cast<const QToolButton*>(control) ? qMin(shape.width(), shape.height()) / 2
                                                                     : 8.0;
         QPainter painter(this);
-        paintFocusRing(painter, shape, r);
+        if (standsOnDarkGround(control))
+            paintRing(painter, shape, r, Qt::white, kFocusRing);
+        else
+            paintRing(painter, shape, r, kFocusRing, Qt::white);
     }
 };
 
@@ -250,6 +299,8 @@ protected:
         default:
             return false;
         }
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            keepSelectionSeen(static_cast<QWidget*>(watched));
         QWidget* control = qobject_cast<QAbstractButton*>(watched);
         if (!control && watched->isWidgetType() && isRingedField(static_cast<QWidget*>(watched)))
             control = static_cast<QWidget*>(watched);
@@ -335,22 +386,7 @@ void showFocusRing(QWidget* control)
 
 void paintFocusRing(QPainter& painter, const QRectF& shape, qreal radius)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    const auto ring = [&](qreal inset, qreal width, const QColor& colour) {
-        const QRectF r = shape.adjusted(inset, inset, -inset, -inset);
-        // A control smaller than the ring (a save button shrinking away for its progress ring) has
-        // no room for it: nothing is drawn, rather than a ring turned inside out.
-        if (r.width() <= 0 || r.height() <= 0)
-            return;
-        const qreal corner = core::bounded(0.0, radius - inset, qMin(r.width(), r.height()) / 2);
-        painter.setPen(QPen(colour, width));
-        painter.drawRoundedRect(r, corner, corner);
-    };
-    ring(1.5, 3, kFocusRing);
-    ring(3.75, 1.5, Qt::white);
-    painter.restore();
+    paintRing(painter, shape, radius, kFocusRing, Qt::white);
 }
 
 namespace {
