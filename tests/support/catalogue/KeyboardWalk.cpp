@@ -18,6 +18,7 @@
 #include "support/PageDriver.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -949,6 +950,20 @@ QList<KeyboardFault> walkFormByKeyboard(TestEnv& env, QWidget* window, QWidget* 
         break;
     }
     env.server().clearRequests();
+    // A save that gives way to its progress ring comes back over a short animation after the refusal:
+    // it is pressed once it stands whole again, as a person sees it.
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!held)
+                return true;
+            for (const QAbstractAnimation* animation : held->findChildren<QAbstractAnimation*>())
+                if (animation->state() == QAbstractAnimation::Running)
+                    return false;
+            return true;
+        },
+        2000);
+    if (!held || !controls.save)
+        return faults;
     controls.save->setFocus(Qt::TabFocusReason);
     press(window, Qt::Key_Return);
     if (held && env.server().requests().isEmpty() && env.requestsStarted() == 0 && controls.save &&

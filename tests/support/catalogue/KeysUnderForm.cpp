@@ -11,8 +11,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 
 namespace catalogue {
 
@@ -91,6 +94,9 @@ QList<KeyboardFault> judgeKeysStayInForm(TestEnv& env, QWidget* window, QWidget*
     // Typing goes nowhere under the form, wherever the focus is now.
     const auto outside = textsOutside(window, held);
     const qsizetype sent = env.server().requests().size();
+    // Tab selects the whole text of the field it reaches: what is typed must not replace it.
+    const QPointer<QWidget> typedInto = QApplication::focusWidget();
+    const QString textBefore = typedInto ? core::ui::fieldText(typedInto) : QString();
     QTest::keyClicks(keyTarget(window), QStringLiteral("zz"));
     PageDriver::settle();
     env.waitUntilQuiet(1000);
@@ -106,9 +112,14 @@ QList<KeyboardFault> judgeKeysStayInForm(TestEnv& env, QWidget* window, QWidget*
         break;
     }
     // What was typed in the form, if it went there, is taken back.
-    if (QWidget* now = QApplication::focusWidget(); inForm(held, now) && core::ui::isTextField(now))
-        for (int i = 0; i < 2; ++i)
-            QTest::keyClick(now, Qt::Key_Backspace);
+    if (typedInto && inForm(held, typedInto) && core::ui::fieldText(typedInto) != textBefore) {
+        if (auto* line = qobject_cast<QLineEdit*>(typedInto.data()))
+            line->setText(textBefore);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(typedInto.data()))
+            plain->setPlainText(textBefore);
+        else if (auto* rich = qobject_cast<QTextEdit*>(typedInto.data()))
+            rich->setPlainText(textBefore);
+    }
     PageDriver::settle();
     return faults;
 }
