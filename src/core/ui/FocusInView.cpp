@@ -1,5 +1,7 @@
 #include "core/ui/FocusInView.h"
 
+#include "core/Bounds.h"
+
 #include "core/ui/RowTab.h"
 #include "core/ui/SnackbarRoom.h"
 
@@ -171,7 +173,7 @@ int coveredAtFoot(const QScrollArea* scroll)
             if (button.intersects(sight) && button.bottom() >= sight.bottom() - sight.height() / 2)
                 hidden = qMax(hidden, sight.bottom() + 1 - button.top());
         }
-    return qBound(0, hidden, sight.height());
+    return core::bounded(0, hidden, sight.height());
 }
 
 } // namespace

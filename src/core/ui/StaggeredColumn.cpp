@@ -1,5 +1,7 @@
 #include "core/ui/StaggeredColumn.h"
 
+#include "core/Bounds.h"
+
 #include "core/ui/RowTab.h"
 
 #include <QAbstractScrollArea>
@@ -22,7 +24,7 @@ constexpr int kRowInViewMargin = 8;
 int heightAskedBy(const QWidget* card, int width)
 {
     const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
-    return std::clamp(height, card->minimumHeight(), card->maximumHeight());
+    return core::bounded(card->minimumHeight(), height, card->maximumHeight());
 }
 
 } // namespace
