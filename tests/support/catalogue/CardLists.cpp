@@ -19,6 +19,18 @@ namespace catalogue {
 // Why `control` does not show whole where a person looks for it, or nothing: cut by what holds it or
 // by the window's edge, or under a widget that stays put over it. What floats over a page (its
 // floating buttons, the snackbars) is left to the checks of floating widgets.
+QString controlName(const QWidget* control)
+{
+    QString name;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        name = button->text().simplified();
+    if (name.isEmpty())
+        name = control->accessibleName();
+    if (name.isEmpty())
+        name = control->objectName();
+    return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name;
+}
+
 QString notWholeInView(QWidget* control)
 {
     const QWidget* window = control->window();
@@ -91,18 +103,6 @@ QList<QWidget*> actionsOf(QWidget* item)
             control->isVisible() && control->isEnabled())
             stops.append(control);
     return stops;
-}
-
-QString controlName(const QWidget* control)
-{
-    QString name;
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        name = button->text().simplified();
-    if (name.isEmpty())
-        name = control->accessibleName();
-    if (name.isEmpty())
-        name = control->objectName();
-    return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name;
 }
 
 // What the focus on `widget` is, as the list's rows go: null control when it is not on a row's action.

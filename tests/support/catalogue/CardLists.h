@@ -27,4 +27,7 @@ QList<KeyboardFault> walkCardListsByKeyboard(QWidget* root);
 // floating buttons, the snackbars) is left to the checks of floating widgets.
 QString notWholeInView(QWidget* control);
 
+// What a person hears of `control`: its text, else its accessible name, else its object name or class.
+QString controlName(const QWidget* control);
+
 } // namespace catalogue

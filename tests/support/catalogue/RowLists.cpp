@@ -126,18 +126,6 @@ QString signatureOf(QWidget* row)
     return parts.join(QLatin1Char('|'));
 }
 
-QString controlName(const QWidget* control)
-{
-    QString name;
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        name = button->text().simplified();
-    if (name.isEmpty())
-        name = control->accessibleName();
-    if (name.isEmpty())
-        name = control->objectName();
-    return name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name;
-}
-
 // Where `row` stands in what its list scrolls, whatever scrolls it now.
 QPoint placeOf(const RowList& list, const QWidget* row)
 {
